@@ -1,0 +1,55 @@
+// The key/value store for settings and small progress values. Every set is written through at once and
+// is crash-safe: the file is replaced by a complete new copy (temporary file, flush, rename), so after a
+// kill at any moment each key reads back either its old or its new value. A damaged file is reported,
+// kept beside the store for inspection, and the store starts empty (every getter answers its default).
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace eng {
+
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    // The store file; the default is "UserDefault.txt" in the writable directory. Reloads it.
+    void setFilePath(const std::string& path);
+    const std::string& getFilePath();
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    long long getLongForKey(const std::string& key, long long defaultValue = 0);
+    float getFloatForKey(const std::string& key, float defaultValue = 0);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setLongForKey(const std::string& key, long long value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key);
+    void deleteValueForKey(const std::string& key);
+
+    // What went wrong reading the file ("" when nothing): a damaged file and where it was moved.
+    const std::string& getLoadProblem() const { return mLoadProblem; }
+    // Forgets the loaded values so the next access reads the file again (a restart, in tests).
+    void reload();
+
+private:
+    UserDefault() = default;
+    void ensureLoaded();
+    void load();
+    void set(const std::string& key, const std::string& value);
+    const std::string* find(const std::string& key);
+    void write();
+
+    std::string mFilePath;
+    bool mLoaded = false;
+    std::map<std::string, std::string> mValues;
+    std::string mLoadProblem;
+};
+
+}  // namespace eng

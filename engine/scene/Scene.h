@@ -1,0 +1,57 @@
+// Scenes and layers: full-screen roots of the scene graph, and the colour layer.
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+// A scene covers the design area; its bottom-left corner is the design origin.
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+};
+
+// A layer is a full-screen node whose origin is the bottom-left corner.
+class Layer : public Node {
+public:
+    static Layer* create();
+    bool init() override;
+};
+
+// A layer filled with one colour and opacity.
+class LayerColor : public Layer {
+public:
+    static LayerColor* create(const Color4B& color);
+    static LayerColor* create(const Color4B& color, float width, float height);
+    bool init(const Color4B& color, float width, float height);
+    void draw(VisitContext& context, const Mat4& transform, uint8_t opacity, const Color3B& color) override;
+};
+
+// Fades the running scene out to a colour and the next scene in, over `duration` seconds.
+class TransitionFade : public Scene {
+public:
+    static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
+    bool init(float duration, Scene* scene, const Color3B& color);
+    ~TransitionFade() override;
+
+    Scene* getInScene() const { return mInScene; }
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+    void visit(VisitContext& context, const Mat4& parentTransform, uint8_t parentOpacity,
+               const Color3B& parentColor) override;
+    void update(float dt) override;
+
+private:
+    friend class Director;
+    void finish();
+    float mDuration = 0;
+    float mElapsed = 0;
+    Scene* mInScene = nullptr;
+    Scene* mOutScene = nullptr;
+    Color3B mFadeColor;
+    bool mFinished = false;
+};
+
+}  // namespace eng
