@@ -3,6 +3,7 @@
 // Anything that keeps an object (a parent node, an action, a cache) retains it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

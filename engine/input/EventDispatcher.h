@@ -104,12 +104,15 @@ public:
 
     // The root to search for listener priority; set by the director to the running scene.
     void setRoot(Node* root) { mRoot = root; }
+    // A second tree above the scene (the director's notification node); its listeners come first.
+    void setOverlayRoot(Node* root) { mOverlayRoot = root; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> mImpl;
     bool mEnabled = true;
     Node* mRoot = nullptr;
+    Node* mOverlayRoot = nullptr;
 };
 
 }  // namespace eng

@@ -27,10 +27,11 @@ enum class ResolutionPolicy {
 // How design units map to the frame (the window or screen, in pixels, y down).
 struct ViewMapping {
     Size frameSize{750, 1334};
+    Size requestedDesignSize{750, 1334};  // as asked; fixed-height and fixed-width adjust designSize
     Size designSize{750, 1334};
     ResolutionPolicy policy = ResolutionPolicy::ShowAll;
     float scaleX = 1, scaleY = 1;
-    Rect viewport{0, 0, 750, 1334};  // in frame pixels, where the design area is drawn
+    Rect viewport{0, 0, 750, 1334};  // in frame pixels (y up from the bottom edge) where design space lies
     // Visible part of the design space.
     Size visibleSize() const;
     Vec2 visibleOrigin() const;
@@ -74,6 +75,10 @@ public:
     bool isInTransition() const;
     void end();
 
+    // A node drawn above every scene and first to get touches (overlays of the host, statistics).
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return mNotificationNode; }
+
     // ---- services
     Scheduler* getScheduler() const { return mScheduler.get(); }
     ActionManager* getActionManager() const { return mActionManager.get(); }
@@ -101,6 +106,7 @@ private:
 
     Scene* mRunningScene = nullptr;
     Scene* mNextScene = nullptr;
+    Node* mNotificationNode = nullptr;
 
     std::unique_ptr<Scheduler> mScheduler;
     std::unique_ptr<ActionManager> mActionManager;

@@ -170,8 +170,9 @@ public:
     void setUserData(void* data) { mUserData = data; }
     void* getUserData() const { return mUserData; }
 
-protected:
     Node();
+
+protected:
     void updateTransform() const;
     void fillCommandShader(DrawCommand& command) const;
 

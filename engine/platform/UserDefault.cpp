@@ -1,0 +1,255 @@
+// The crash-safe key/value store.
+//
+// File format (text, UTF-8): a first line "quimbel-store 1", then one line per key "key\tvalue" with
+// backslash escapes for tab, newline, carriage return and backslash, then "end <count> <checksum>".
+// The end line proves the file is complete; a file without it, or whose count or checksum disagree, is
+// damaged. Writes go to "<file>.tmp", are flushed to disk, then renamed over the store in one step.
+#include "engine/platform/UserDefault.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/base/Error.h"
+#include "engine/platform/FileUtils.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kHeader = "quimbel-store 1";
+
+std::string escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+bool unescape(const std::string& s, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (++i >= s.size()) return false;
+        switch (s[i]) {
+            case '\\': out += '\\'; break;
+            case 't': out += '\t'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
+// FNV-1a over the key lines, enough to tell a torn or edited file from a complete one.
+uint32_t checksum(const std::string& body) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : body) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+void writeAll(int fd, const std::string& data, const std::string& path) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) throw FileError(path, "write failed");
+        done += size_t(n);
+    }
+}
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+    static UserDefault instance;
+    return &instance;
+}
+
+void UserDefault::setFilePath(const std::string& path) {
+    mFilePath = path;
+    reload();
+}
+
+const std::string& UserDefault::getFilePath() {
+    if (mFilePath.empty()) mFilePath = FileUtils::getInstance()->getWritablePath() + "UserDefault.txt";
+    return mFilePath;
+}
+
+void UserDefault::reload() {
+    mLoaded = false;
+    mValues.clear();
+    mLoadProblem.clear();
+}
+
+void UserDefault::ensureLoaded() {
+    if (!mLoaded) load();
+}
+
+void UserDefault::load() {
+    mLoaded = true;
+    mValues.clear();
+    const std::string& path = getFilePath();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;  // no store yet: every key has its default
+    std::string line, body;
+    std::map<std::string, std::string> values;
+    bool ok = std::getline(in, line) && line == kHeader;
+    bool ended = false;
+    while (ok && std::getline(in, line)) {
+        if (line.rfind("end ", 0) == 0) {
+            unsigned long count = 0, sum = 0;
+            ok = std::sscanf(line.c_str(), "end %lu %lu", &count, &sum) == 2 && count == values.size() &&
+                 sum == checksum(body);
+            ended = true;
+            break;
+        }
+        size_t tab = line.find('\t');
+        std::string key, value;
+        ok = tab != std::string::npos && unescape(line.substr(0, tab), key) && unescape(line.substr(tab + 1), value);
+        if (ok) {
+            values[key] = value;
+            body += line;
+            body += '\n';
+        }
+    }
+    if (ok && ended) {
+        mValues = std::move(values);
+        return;
+    }
+    // Damaged: keep the file for inspection and go on with defaults.
+    std::string kept = path + ".damaged-" + std::to_string(std::time(nullptr));
+    std::error_code ec;
+    std::filesystem::rename(path, kept, ec);
+    mLoadProblem = "settings store " + path + " is damaged; it was moved to " + (ec ? std::string("(could not move: ") + ec.message() + ")" : kept) +
+                   " and the defaults are used";
+    std::cerr << "warning: " << mLoadProblem << "\n";
+}
+
+void UserDefault::write() {
+    const std::string& path = getFilePath();
+    std::string body;
+    for (const auto& [key, value] : mValues) body += escape(key) + "\t" + escape(value) + "\n";
+    std::string content = std::string(kHeader) + "\n" + body + "end " + std::to_string(mValues.size()) + " " +
+                          std::to_string(checksum(body)) + "\n";
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw FileError(tmp, "cannot create the settings store's temporary file");
+    try {
+        writeAll(fd, content, tmp);
+        if (::fsync(fd) != 0) throw FileError(tmp, "flush to disk failed");
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) throw FileError(path, "cannot replace the settings store");
+    // Make the rename itself durable.
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+const std::string* UserDefault::find(const std::string& key) {
+    ensureLoaded();
+    auto it = mValues.find(key);
+    return it == mValues.end() ? nullptr : &it->second;
+}
+
+void UserDefault::set(const std::string& key, const std::string& value) {
+    ensureLoaded();
+    auto it = mValues.find(key);
+    if (it != mValues.end() && it->second == value) return;
+    mValues[key] = value;
+    write();
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+    const std::string* v = find(key);
+    if (!v) return defaultValue;
+    if (*v == "true") return true;
+    if (*v == "false") return false;
+    return defaultValue;
+}
+
+namespace {
+template <typename T, typename Parse>
+T parseOr(const std::string* v, T defaultValue, Parse parse) {
+    if (!v || v->empty()) return defaultValue;
+    try {
+        size_t used = 0;
+        T result = parse(*v, &used);
+        return used == v->size() ? result : defaultValue;
+    } catch (const std::exception&) {
+        return defaultValue;
+    }
+}
+}  // namespace
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    return parseOr<int>(find(key), defaultValue, [](const std::string& s, size_t* u) { return std::stoi(s, u); });
+}
+
+long long UserDefault::getLongForKey(const std::string& key, long long defaultValue) {
+    return parseOr<long long>(find(key), defaultValue,
+                              [](const std::string& s, size_t* u) { return std::stoll(s, u); });
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
+    return parseOr<float>(find(key), defaultValue, [](const std::string& s, size_t* u) { return std::stof(s, u); });
+}
+
+double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) {
+    return parseOr<double>(find(key), defaultValue,
+                           [](const std::string& s, size_t* u) { return std::stod(s, u); });
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    const std::string* v = find(key);
+    return v ? *v : defaultValue;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) { set(key, value ? "true" : "false"); }
+void UserDefault::setIntegerForKey(const std::string& key, int value) { set(key, std::to_string(value)); }
+void UserDefault::setLongForKey(const std::string& key, long long value) { set(key, std::to_string(value)); }
+
+void UserDefault::setFloatForKey(const std::string& key, float value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.9g", double(value));
+    set(key, buf);
+}
+
+void UserDefault::setDoubleForKey(const std::string& key, double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", value);
+    set(key, buf);
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
+
+bool UserDefault::hasKey(const std::string& key) { return find(key) != nullptr; }
+
+void UserDefault::deleteValueForKey(const std::string& key) {
+    ensureLoaded();
+    if (mValues.erase(key)) write();
+}
+
+}  // namespace eng
