@@ -25,7 +25,7 @@ public:
     static AnalyzeManager* getInstance();
     virtual ~AnalyzeManager();
 
-    // Creates the Analyze object (start-up). Events sent before it are dropped.
+    // Creates the Analyze object (start-up).
     void initialize();
 
     // The event name of a type; throws std::out_of_range naming the value for anything else.
@@ -38,5 +38,6 @@ public:
 
 private:
     AnalyzeManager();
+    Analyze& analyze();
     std::unique_ptr<Analyze> mAnalyze;
 };

@@ -1,0 +1,19 @@
+// The three forms of the host's logging method, one per parameter count.
+#include "app/Analyze.h"
+
+#include "app/HostBridge.h"
+
+void Analyze::analyze(const std::string& eventName) {
+    HostBridge::callHost("sendLogBase", "(Ljava/lang/String;)V", {eventName});
+}
+
+void Analyze::analyze(const std::string& eventName, const std::string& paramName, int paramValue) {
+    HostBridge::callHost("sendLogBase", "(Ljava/lang/String;Ljava/lang/String;I)V",
+                         {eventName, paramName, paramValue});
+}
+
+void Analyze::analyze(const std::string& eventName, const std::string& paramName1, int paramValue1,
+                      const std::string& paramName2, int paramValue2) {
+    HostBridge::callHost("sendLogBase", "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;I)V",
+                         {eventName, paramName1, paramValue1, paramName2, paramValue2});
+}
