@@ -1,7 +1,70 @@
-// The game executable: parses the command line and runs the application.
-#include <cstdio>
+// The game executable: reads the command line, sets up files and runs the game in a window or headless.
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
+#include "app/AppDelegate.h"
+#include "app/CommandLine.h"
+#include "engine/headless/HeadlessRun.h"
+#include "engine/platform/FileUtils.h"
+#if QP_HAVE_DESKTOP
+#include "engine/desktop/DesktopRun.h"
+#endif
+
+namespace {
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+int run(const CommandLine& cl) {
+    auto* files = eng::FileUtils::getInstance();
+    std::vector<std::string> search = cl.assetDirs;
+    search.push_back(QP_BUILD_ASSETS);
+    search.push_back(QP_SOURCE_ASSETS);
+    files->setSearchPaths(search);
+    if (!cl.dataDir.empty()) files->setWritablePath(cl.dataDir);
+    std::string dataDir = files->getWritablePath();  // created here, so a bad directory fails early
+    if (cl.run.verbose) std::cerr << "data directory: " << dataDir << "\n";
+
+    AppDelegate app;
+#if QP_HAVE_DESKTOP
+    if (!cl.headless) {
+        if (hasDisplay()) return eng::desktop::run(app, cl.run);
+        std::cerr << "no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless\n";
+    }
+#else
+    if (!cl.headless) std::cerr << "this build has no desktop backend: running headless\n";
+#endif
+    return eng::runHeadless(app, cl.run);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    std::puts("quimbel-puzzle");
-    return 0;
+    std::string error;
+    CommandLine cl = CommandLine::parse(argc, argv, error);
+    if (!error.empty()) {
+        std::cerr << "quimbel-puzzle: " << error << "\n" << CommandLine::usage();
+        return 2;
+    }
+    if (cl.help) {
+        std::cout << CommandLine::usage();
+        return 0;
+    }
+    if (cl.version) {
+        std::cout << "quimbel-puzzle " << QP_VERSION << "\n";
+        return 0;
+    }
+    try {
+        return run(cl);
+    } catch (const std::exception& e) {
+        std::cerr << "quimbel-puzzle: fatal error: " << e.what() << "\n";
+        return 1;
+    } catch (int code) {
+        std::cerr << "quimbel-puzzle: fatal error: unrecoverable failure (code " << code << ")\n";
+        return 1;
+    }
 }
