@@ -1,0 +1,4 @@
+// Storage of the puzzle's process-wide state.
+#include "puzzle/GameData.h"
+
+bool GameData::isSimulate = false;
