@@ -1,0 +1,20 @@
+# Extra build lines for the JNI bridge test in tests/host: it starts a JVM in-process, so it needs the
+# stand-in host activity compiled by javac, libjvm, the JNI library linked whole (nothing in the test
+# refers to its exported functions by name), and those functions exported so the JVM can find them.
+if(TARGET qp_jni AND TARGET tests_host)
+  set(Java_JAVAC_EXECUTABLE ${QP_JAVA_HOME}/bin/javac CACHE FILEPATH "javac of the JDK in QP_JAVA_HOME")
+  find_package(Java 17 REQUIRED COMPONENTS Development)
+
+  file(GLOB_RECURSE host_java CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/host/java/*.java)
+  set(host_classes ${CMAKE_CURRENT_BINARY_DIR}/host_java_classes)
+  set(host_stamp ${host_classes}/jp/vornk/quimbelpuzzle/MainActivity.class)
+  add_custom_command(OUTPUT ${host_stamp}
+    COMMAND ${Java_JAVAC_EXECUTABLE} -Xlint:all -Werror -d ${host_classes} ${host_java}
+    DEPENDS ${host_java} COMMENT "Compiling the stand-in host activity")
+  add_custom_target(tests_host_java DEPENDS ${host_stamp})
+  add_dependencies(tests_host tests_host_java)
+
+  target_link_libraries(tests_host PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,qp_jni>" ${JAVA_JVM_LIBRARY})
+  set_target_properties(tests_host PROPERTIES ENABLE_EXPORTS ON)
+  target_compile_definitions(tests_host PRIVATE QP_TEST_JAVA_CLASSES="${host_classes}")
+endif()
