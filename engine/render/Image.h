@@ -1,0 +1,27 @@
+// PNG files in and out: decoding into RGBA8 (straight alpha, top row first) and encoding for screenshots.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes, top row first, straight alpha
+};
+
+// Decodes PNG bytes of any colour type and bit depth. `name` is the file the bytes came from; a
+// FormatError naming it is thrown when the bytes are not a valid PNG.
+Image decodePng(const std::vector<uint8_t>& bytes, const std::string& name);
+
+// Reads and decodes a PNG file found through FileUtils; FileError when it cannot be read.
+Image loadPng(const std::string& file);
+
+// Writes RGBA8 pixels (top row first, straight alpha) as a PNG file; FileError naming the path when
+// it cannot be written, FormatError when the size and the pixel count disagree.
+void savePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+}  // namespace eng
