@@ -37,4 +37,14 @@ protected:
     int mTag = INVALID_TAG;
 };
 
+// An action with a known length in seconds: instant actions (0) and interval actions.
+class FiniteTimeAction : public Action {
+public:
+    FiniteTimeAction* clone() const override = 0;
+    float getDuration() const { return mDuration; }
+
+protected:
+    float mDuration = 0;
+};
+
 }  // namespace eng

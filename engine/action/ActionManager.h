@@ -20,7 +20,7 @@ public:
     void removeAllActions();
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action);
-    void removeActionByTag(int tag, Node* target);      // the first one with the tag
+    void removeActionByTag(int tag, Node* target);  // the first one with the tag
     void removeAllActionsByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
