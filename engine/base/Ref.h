@@ -64,11 +64,18 @@ private:
 };
 
 // Builds an object in two phases (construct, then init with the given arguments) and hands it out
-// auto-released; a failed init yields nullptr.
+// auto-released; a failed init yields nullptr, and an init that throws frees the object first.
 template <typename T, typename... Args>
 T* createAutoreleased(Args&&... args) {
     T* object = new T();
-    if (object->init(std::forward<Args>(args)...)) {
+    bool ok = false;
+    try {
+        ok = object->init(std::forward<Args>(args)...);
+    } catch (...) {
+        delete object;
+        throw;
+    }
+    if (ok) {
         object->autorelease();
         return object;
     }
