@@ -134,6 +134,11 @@ void Director::setNextScene() {
     // The scene a finishing transition brings in is already running; anything else enters now.
     const bool nextAlreadyEntered = runningTransition && runningTransition->getInScene() == next;
 
+    if (nextIsTransition && mRunningScene && !runningTransition) {
+        auto* fade = static_cast<TransitionFade*>(next);
+        mRunningScene->retain();
+        fade->mOutScene = mRunningScene;
+    }
     if (mRunningScene) {
         if (runningTransition) {
             if (!nextAlreadyEntered) {  // replaced before the fade ended

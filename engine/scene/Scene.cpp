@@ -94,11 +94,8 @@ void TransitionFade::onEnter() {
     Scene::onEnter();
     Director* director = Director::getInstance();
     director->getEventDispatcher()->setEnabled(false);
-    mOutScene = director->getRunningScene();
-    if (mOutScene) {
-        mOutScene->retain();
-        mOutScene->onExitTransitionDidStart();
-    }
+    // The director hands over the outgoing scene before entering the transition.
+    if (mOutScene) mOutScene->onExitTransitionDidStart();
     // The incoming scene runs from the start of the fade, so its actions start counting now.
     mInScene->onEnter();
     scheduleUpdate();

@@ -1,0 +1,20 @@
+// Scene changes through a fade.
+#include "app/SceneUtil.h"
+
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+void SceneUtil::replaceScene(eng::Scene* scene) {
+    if (!scene) return;
+    eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(kFadeDuration, scene));
+}
+
+void SceneUtil::replaceScene(eng::Scene* scene, const std::function<void()>& callback) {
+    if (!scene) return;
+    scene->runAction(eng::Sequence::create({eng::DelayTime::create(kCallbackDelay), eng::CallFunc::create([callback] {
+                                                if (callback) callback();
+                                            })}));
+    replaceScene(scene);
+}

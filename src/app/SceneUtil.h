@@ -1,0 +1,18 @@
+// The one way scenes change: a 1.5 s fade, with an optional callback when the new scene shows.
+#pragma once
+
+#include <functional>
+
+namespace eng {
+class Scene;
+}
+
+class SceneUtil {
+public:
+    static constexpr float kFadeDuration = 1.5f;
+    static constexpr float kCallbackDelay = 0.75f;
+
+    static void replaceScene(eng::Scene* scene);
+    // The callback runs 0.75 s after the change begins, when the new scene becomes visible.
+    static void replaceScene(eng::Scene* scene, const std::function<void()>& callback);
+};

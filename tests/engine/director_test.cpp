@@ -1,0 +1,95 @@
+// The director: resolution policies and the fade between scenes.
+#include <gtest/gtest.h>
+
+#include "engine/headless/Harness.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+using namespace eng;
+
+TEST(ResolutionPolicy, FixedHeightWidensTheDesignAndShowAllLetterboxes) {
+    struct Case {
+        Size frame;
+        ResolutionPolicy policy;
+        Size visible;
+        Rect viewport;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, ResolutionPolicy::FixedHeight, {751, 1334}, {0, 0, 751 * 1920 / 1334.f, 1920}},  // 750.4 rounds up
+        {{750, 1334}, ResolutionPolicy::ShowAll, {750, 1334}, {0, 0, 750, 1334}},
+        {{900, 2000}, ResolutionPolicy::ShowAll, {750, 1334}, {0, 0, 900, 1600.8f}},
+    };
+    for (const Case& c : cases) {
+        ViewMapping v;
+        v.frameSize = c.frame;
+        v.policy = c.policy;
+        v.recompute();
+        EXPECT_EQ(v.visibleSize(), c.visible);
+        EXPECT_NEAR(v.viewport.size.width, c.viewport.size.width, 0.01);
+        EXPECT_NEAR(v.viewport.size.height, c.viewport.size.height, 0.01);
+    }
+}
+
+TEST(ResolutionPolicy, FramePixelsMapToDesignUnitsWithYUp) {
+    ViewMapping v;
+    v.frameSize = Size(375, 667);  // half size
+    v.policy = ResolutionPolicy::ShowAll;
+    v.recompute();
+    Vec2 p = v.frameToDesign(Vec2(0, 0));  // top-left pixel
+    EXPECT_NEAR(p.x, 0, 0.01);
+    EXPECT_NEAR(p.y, 1334, 0.01);
+    p = v.frameToDesign(Vec2(187.5f, 667));
+    EXPECT_NEAR(p.x, 375, 0.01);
+    EXPECT_NEAR(p.y, 0, 0.01);
+}
+
+TEST(SceneChange, FadeReplacesTheSceneAfterItsDurationAndBlocksTouches) {
+    Harness harness;
+    Scene* first = Scene::create();
+    harness.runScene(first);
+    Scene* second = Scene::create();
+    Director::getInstance()->replaceScene(TransitionFade::create(1.5f, second));
+    harness.step();
+    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    EXPECT_TRUE(second->isRunning());  // the new scene runs from the start of the fade
+    EXPECT_FALSE(Director::getInstance()->getEventDispatcher()->isEnabled());
+    harness.step(88);
+    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    harness.step();  // 90 frames = 1.5 s
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), second);
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
+}
+
+TEST(SceneChange, FadeDrawsTheOldSceneFirstAndTheNewOneInTheSecondHalf) {
+    Harness harness;
+    Scene* first = Scene::create();
+    LayerColor* red = LayerColor::create(Color4B(255, 0, 0, 255));
+    first->addChild(red);
+    harness.runScene(first);
+    Scene* second = Scene::create();
+    LayerColor* blue = LayerColor::create(Color4B(0, 0, 255, 255));
+    second->addChild(blue);
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, second));
+    harness.step(15);  // a quarter of the way
+    ASSERT_FALSE(harness.commandsOf(red).empty());
+    EXPECT_TRUE(harness.commandsOf(blue).empty());
+    const DrawCommand& veil = harness.drawList().commands.back();
+    EXPECT_EQ(veil.color, Color3B::BLACK);
+    EXPECT_NEAR(veil.opacity, 128, 2);
+    harness.step(30);  // three quarters
+    EXPECT_TRUE(harness.commandsOf(red).empty());
+    EXPECT_FALSE(harness.commandsOf(blue).empty());
+}
+
+TEST(MainLoop, StoppedAnimationSkipsFrames) {
+    Harness harness;
+    harness.runScene(Scene::create());
+    auto frames = Director::getInstance()->getTotalFrames();
+    Director::getInstance()->stopAnimation();
+    harness.step(5);
+    EXPECT_EQ(Director::getInstance()->getTotalFrames(), frames);
+    Director::getInstance()->startAnimation();
+    harness.step();
+    EXPECT_EQ(Director::getInstance()->getTotalFrames(), frames + 1);
+}

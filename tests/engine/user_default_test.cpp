@@ -1,0 +1,106 @@
+// The settings store: typed values across a restart, crash safety under kills, damaged files set aside.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/UserDefault.h"
+
+namespace fs = std::filesystem;
+using eng::UserDefault;
+
+namespace {
+class UserDefaultTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::string file;
+    UserDefault* store = UserDefault::getInstance();
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("qp_store_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = (dir / "UserDefault.txt").string();
+        store->setFilePath(file);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+}  // namespace
+
+TEST_F(UserDefaultTest, TypedValuesSurviveARestartAndAbsentKeysGiveDefaults) {
+    store->setBoolForKey("b", true);
+    store->setIntegerForKey("i", -42);
+    store->setLongForKey("l", 1700000000123LL);
+    store->setFloatForKey("f", 0.25f);
+    store->setDoubleForKey("d", 1.0 / 3);
+    store->setStringForKey("s", "tab\there\nline\\end");
+    store->reload();
+    EXPECT_TRUE(store->getBoolForKey("b"));
+    EXPECT_EQ(store->getIntegerForKey("i"), -42);
+    EXPECT_EQ(store->getLongForKey("l"), 1700000000123LL);
+    EXPECT_FLOAT_EQ(store->getFloatForKey("f"), 0.25f);
+    EXPECT_DOUBLE_EQ(store->getDoubleForKey("d"), 1.0 / 3);
+    EXPECT_EQ(store->getStringForKey("s"), "tab\there\nline\\end");
+    EXPECT_EQ(store->getIntegerForKey("missing", 7), 7);
+    EXPECT_FLOAT_EQ(store->getFloatForKey("missing", 0.5f), 0.5f);
+    EXPECT_EQ(store->getStringForKey("i-as-text-is-fine"), "");
+    store->deleteValueForKey("i");
+    store->reload();
+    EXPECT_FALSE(store->hasKey("i"));
+    EXPECT_TRUE(store->getLoadProblem().empty());
+}
+
+TEST_F(UserDefaultTest, DamagedFileIsSetAsideAndDefaultsAreUsed) {
+    store->setIntegerForKey("stars", 12);
+    {
+        // Cut the file in the middle, as a full disk or a foreign edit might leave it.
+        std::string content;
+        std::ifstream(file) >> std::noskipws >> content;
+        std::ifstream in(file);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(file, std::ios::trunc) << all.substr(0, all.size() / 2);
+    }
+    store->reload();
+    EXPECT_EQ(store->getIntegerForKey("stars", -1), -1);
+    EXPECT_NE(store->getLoadProblem().find("damaged"), std::string::npos);
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(dir))
+        kept |= entry.path().filename().string().rfind("UserDefault.txt.damaged-", 0) == 0;
+    EXPECT_TRUE(kept);
+    store->setIntegerForKey("stars", 3);  // the store works on after the damage
+    store->reload();
+    EXPECT_EQ(store->getIntegerForKey("stars"), 3);
+}
+
+TEST_F(UserDefaultTest, KillDuringWritesLeavesEveryKeyAtItsOldOrNewValue) {
+    // A child rewrites two keys in lockstep; we kill it at varying moments and check what was kept.
+    for (int round = 0; round < 12; ++round) {
+        store->setIntegerForKey("a", 0);
+        store->setIntegerForKey("b", 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            UserDefault* s = UserDefault::getInstance();
+            s->reload();
+            for (int v = 1;; ++v) {
+                s->setIntegerForKey("a", v);
+                s->setIntegerForKey("b", v);
+            }
+        }
+        ::usleep(2000 + round * 1500);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        store->reload();
+        int a = store->getIntegerForKey("a", -1), b = store->getIntegerForKey("b", -1);
+        EXPECT_TRUE(store->getLoadProblem().empty()) << store->getLoadProblem();
+        // b is written after a, so the file holds a == b or a == b + 1.
+        EXPECT_TRUE(a == b || a == b + 1) << "a=" << a << " b=" << b;
+        EXPECT_GE(b, 0);
+    }
+}
