@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,11 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-// One JVM per process (a JVM cannot be created twice); it lives until the process ends.
+// Whether loading the library (the class's System.loadLibrary) installed the JNI bridge.
+bool gLoadInstalledBridge = false;
+
+// One JVM per process (a JVM cannot be created twice); it lives until the process ends. The stand-in
+// activity's class is initialised at once, which loads the library.
 JNIEnv* jvmEnv() {
     static JNIEnv* env = [] {
         std::string classPath = std::string("-Djava.class.path=") + QP_TEST_JAVA_CLASSES;
@@ -40,6 +45,12 @@ JNIEnv* jvmEnv() {
         JNIEnv* created = nullptr;
         if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&created), &args) != JNI_OK)
             return (JNIEnv*)nullptr;
+        HostBridge::install(nullptr);
+        // JNI's FindClass initialises the class, and so loads the library.
+        jclass activity = created->FindClass("jp/vornk/quimbelpuzzle/MainActivity");
+        if (!activity) return created;  // the fixture reports it
+        created->DeleteLocalRef(activity);
+        gLoadInstalledBridge = dynamic_cast<JniHostBridge*>(HostBridge::installed()) != nullptr;
         return created;
     }();
     return env;
@@ -53,10 +64,11 @@ protected:
         activity = env->FindClass("jp/vornk/quimbelpuzzle/MainActivity");
         ASSERT_NE(activity, nullptr) << "the stand-in activity is not on the class path "
                                      << QP_TEST_JAVA_CLASSES;
-        // The first call initialises the class, whose System.loadLibrary runs the load hook.
         takeCalls();
-        ASSERT_NE(dynamic_cast<JniHostBridge*>(HostBridge::installed()), nullptr)
-            << "loading the library installs the JNI bridge";
+        // Each test starts with the bridge, whatever an earlier test in this process installed.
+        JavaVM* vm = nullptr;
+        env->GetJavaVM(&vm);
+        HostBridge::install(std::make_unique<JniHostBridge>(vm));
         audio()->setBgmVolume(0.6f);
         audio()->setSeVolume(0.3f);
     }
@@ -97,6 +109,10 @@ protected:
     JNIEnv* env = nullptr;
     jclass activity = nullptr;
 };
+
+TEST_F(JniBridgeTest, LoadingTheLibraryInstallsTheBridge) {
+    EXPECT_TRUE(gLoadInstalledBridge);
+}
 
 TEST_F(JniBridgeTest, EveryGameCallReachesItsJavaMethod) {
     AdvertiseManager* ads = AdvertiseManager::getInstance();
