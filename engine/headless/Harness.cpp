@@ -6,6 +6,7 @@
 #include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Audio.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -106,6 +107,18 @@ Node* Harness::findByName(const std::string& name) const {
 Node* Harness::findByTag(int tag) const {
     auto found = findAll([&](const Node* n) { return n->getTag() == tag; });
     return found.empty() ? nullptr : found.front();
+}
+
+std::string Harness::textOf(const Node* node) {
+    auto* label = dynamic_cast<const Label*>(node);
+    return label ? label->getString() : std::string();
+}
+
+std::vector<Node*> Harness::labelsContaining(const std::string& part) const {
+    return findAll([&](const Node* n) {
+        auto* label = dynamic_cast<const Label*>(n);
+        return label && label->getString().find(part) != std::string::npos && isOnScreen(n);
+    });
 }
 
 bool Harness::isOnScreen(const Node* node) const {

@@ -62,6 +62,9 @@ public:
             out.push_back(static_cast<T*>(n));
         return out;
     }
+    // The text of a label ("" for any other node), and the labels on screen whose text contains `part`.
+    static std::string textOf(const Node* node);
+    std::vector<Node*> labelsContaining(const std::string& part) const;
     // True when the node is in the running scene, it and all its ancestors are visible, and its displayed
     // opacity is above zero.
     bool isOnScreen(const Node* node) const;
