@@ -12,6 +12,8 @@ namespace eng {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.f;
+// Slack on the emission count, so that a whole number of 1/60 s frames owes whole particles exactly.
+constexpr float kCountEpsilon = 1e-4f;
 
 ParticleColor clamp01(ParticleColor c) {
     return {std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f),
@@ -118,21 +120,6 @@ void ParticleSystem::emit(const Mat4& toWorld) {
 
 void ParticleSystem::update(float dt) {
     RefPtr<ParticleSystem> keepAlive(this);  // auto-removal may drop the parent's reference
-    if (mActive && mConfig.emissionRate > 0) {
-        Mat4 toWorld = getNodeToWorldTransform();
-        // A long frame owes many particles; never more than the pool holds.
-        mEmitCounter = std::min(mEmitCounter + dt * mConfig.emissionRate, float(mConfig.maxParticles));
-        while (mEmitCounter >= 1 && int(mParticles.size()) < mConfig.maxParticles) {
-            emit(toWorld);
-            mEmitCounter -= 1;
-        }
-        if (int(mParticles.size()) >= mConfig.maxParticles) mEmitCounter = std::min(mEmitCounter, 1.0f);
-    }
-    if (mActive) {
-        mElapsed += dt;
-        if (mConfig.duration != -1 && mElapsed >= mConfig.duration) stopSystem();
-    }
-
     const bool gravity = mConfig.emitterType == ParticleConfig::EmitterType::Gravity;
     size_t alive = 0;
     for (size_t i = 0; i < mParticles.size(); ++i) {
@@ -160,6 +147,22 @@ void ParticleSystem::update(float dt) {
         ++alive;
     }
     mParticles.resize(alive);
+
+    // Particles born now start at their birth state; they move from the next update on.
+    if (mActive && mConfig.emissionRate > 0) {
+        Mat4 toWorld = getNodeToWorldTransform();
+        // A long frame owes many particles; never more than the pool holds.
+        mEmitCounter = std::min(mEmitCounter + dt * mConfig.emissionRate, float(mConfig.maxParticles));
+        while (mEmitCounter >= 1 - kCountEpsilon && int(mParticles.size()) < mConfig.maxParticles) {
+            emit(toWorld);
+            mEmitCounter -= 1;
+        }
+        if (int(mParticles.size()) >= mConfig.maxParticles) mEmitCounter = std::min(mEmitCounter, 1.0f);
+    }
+    if (mActive) {
+        mElapsed += dt;
+        if (mConfig.duration != -1 && mElapsed >= mConfig.duration) stopSystem();
+    }
 
     if (mAutoRemoveOnFinish && !mActive && mParticles.empty() && getParent()) removeFromParent();
 }
