@@ -5,6 +5,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/scene/Director.h"
+#include "host/desktop/HouseAdService.h"
 #include "host/desktop/SceneOverlay.h"
 
 namespace {
@@ -45,6 +46,7 @@ void DesktopHost::install(const std::string& adsMode) {
     Data data;
     data.mode = parseAdsMode(adsMode);
     HostBridge::install(std::make_unique<DesktopHost>(std::move(data)));
+    NativeAdService::install(std::make_unique<HouseAdService>());
 }
 
 void DesktopHost::callStaticVoidMethod(const std::string& className, const std::string& method,

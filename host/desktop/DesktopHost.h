@@ -34,7 +34,8 @@ public:
     explicit DesktopHost(Data data, Events events = {}, std::unique_ptr<HostOverlay> overlay = nullptr);
     ~DesktopHost() override;
 
-    // Parses the --ads value (throws std::invalid_argument naming a bad one) and installs a desktop host.
+    // Parses the --ads value (throws std::invalid_argument naming a bad one) and installs a desktop host
+    // and the house-ad native-ad service.
     static void install(const std::string& adsMode);
 
     void callStaticVoidMethod(const std::string& className, const std::string& method,
