@@ -55,7 +55,9 @@ TEST_F(ClipTest, NestedClipsIntersectInWorldSpaceAndSiblingsAreUnclipped) {
     inner->setClippingEnabled(false);
     DrawList unclipped = rendertest::drawTree(root);
     for (const auto& c : unclipped.commands) {
-        if (c.node == deep) EXPECT_EQ(c.clip, Rect(50, 50, 200, 200));
+        if (c.node == deep) {
+            EXPECT_EQ(c.clip, Rect(50, 50, 200, 200));
+        }
     }
 }
 

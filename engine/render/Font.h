@@ -1,0 +1,79 @@
+// TrueType faces through FreeType: metrics for layout and glyph coverage for rasterising, one face
+// per font file and size, shared by every label that uses them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
+namespace eng {
+
+// The layout metrics of one glyph, in pixels (= design units at the font's size).
+struct GlyphMetrics {
+    unsigned index = 0;  // the glyph in the face (0: the face has none for the character)
+    float advance = 0;   // how far the pen moves
+    // The ink box relative to the pen on the baseline, y up.
+    float inkLeft = 0, inkTop = 0, inkWidth = 0, inkHeight = 0;
+};
+
+// 8-bit coverage of one rendered glyph; `left`/`top` place its top-left pixel relative to the pen on
+// the baseline (x right, y up).
+struct GlyphCoverage {
+    int width = 0, height = 0, left = 0, top = 0;
+    std::vector<uint8_t> alpha;  // width * height, top row first
+};
+
+class Font {
+public:
+    Font(std::string path, float size, std::shared_ptr<const std::vector<uint8_t>> data,
+         std::shared_ptr<FT_LibraryRec_> library);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& getPath() const { return mPath; }
+    float getSize() const { return mSize; }
+    float getAscender() const { return mAscender; }    // above the baseline, positive
+    float getDescender() const { return mDescender; }  // below the baseline, negative
+    float getLineHeight() const { return mAscender - mDescender; }
+
+    // Metrics of a character, cached after the first use.
+    const GlyphMetrics& getGlyph(char32_t codePoint);
+    // The kerning between two glyphs (pixels, usually negative), 0 when the face has no kerning table.
+    float getKerning(unsigned leftGlyph, unsigned rightGlyph) const;
+    // Renders a glyph's coverage; with `outlineWidth` > 0, the glyph grown by that many pixels all round.
+    GlyphCoverage render(unsigned glyphIndex, float outlineWidth) const;
+
+private:
+    std::string mPath;
+    float mSize;
+    std::shared_ptr<const std::vector<uint8_t>> mData;  // FreeType reads the face from this memory
+    std::shared_ptr<FT_LibraryRec_> mLibrary;           // shared, so a font outliving the cache stays valid
+    FT_FaceRec_* mFace = nullptr;
+    float mAscender = 0, mDescender = 0;
+    std::unordered_map<char32_t, GlyphMetrics> mGlyphs;
+};
+
+class FontCache {
+public:
+    static FontCache* getInstance();
+    // The font of a file found through FileUtils at a pixel size. Throws FileError naming the file when
+    // it is missing and FormatError when it is not a font FreeType can read.
+    std::shared_ptr<Font> getFont(const std::string& file, float size);
+    // Forgets every face; labels keep the fonts they hold.
+    void removeAll();
+
+private:
+    FontCache();
+    std::shared_ptr<FT_LibraryRec_> mLibrary;
+    std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> mFiles;  // full path -> file bytes
+    std::map<std::pair<std::string, float>, std::shared_ptr<Font>> mFonts;
+};
+
+}  // namespace eng
