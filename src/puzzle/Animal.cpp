@@ -28,7 +28,8 @@ bool Animal::init(const std::string& directions) {
     mPictureNode = eng::Node::create();
     addChild(mPictureNode);
     for (int d = 0; d < 4; ++d) {
-        mPictures[d] = field_object::addAnimatedPicture(mPictureNode, "field_object_norimaki_" + std::to_string(d));
+        mPictures[d] =
+            field_object::addAnimatedPicture(mPictureNode, "field_object_norimaki_" + std::to_string(d));
     }
     showDirection();
     return true;

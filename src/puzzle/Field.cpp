@@ -111,8 +111,12 @@ int Field::checked(int index) const {
     return index;
 }
 
-Square* Field::getSquare(int index) const { return mSquareList[checked(index)]; }
-Barricade* Field::getBarricade(int index) const { return mBarricadeList[checked(index)]; }
+Square* Field::getSquare(int index) const {
+    return mSquareList[checked(index)];
+}
+Barricade* Field::getBarricade(int index) const {
+    return mBarricadeList[checked(index)];
+}
 
 // ---- queries
 
@@ -191,7 +195,9 @@ bool Field::isStop(int index) const {
     return mSquareList[index]->isStop() || mBarricadeList[index]->isStop();
 }
 
-bool Field::isSlipSquare(int index) const { return !mSquareList[checked(index)]->isType(StageSquare::GROUND); }
+bool Field::isSlipSquare(int index) const {
+    return !mSquareList[checked(index)]->isType(StageSquare::GROUND);
+}
 
 bool Field::isSquare(int index, StageSquare::eSQUARE_TYPE type) const {
     return mSquareList[checked(index)]->isType(type);
@@ -269,11 +275,15 @@ bool Field::isAnyEffect() const {
     return false;
 }
 
-bool Field::isEffect() const { return isAnyEffect(); }
+bool Field::isEffect() const {
+    return isAnyEffect();
+}
 
 // ---- commands
 
-void Field::moved(int index) { mSquareList[checked(index)]->slipped(); }
+void Field::moved(int index) {
+    mSquareList[checked(index)]->slipped();
+}
 
 void Field::moveIn(int index) {
     Square* square = mSquareList[checked(index)];

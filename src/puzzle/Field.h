@@ -104,7 +104,7 @@ private:
     bool mIsEffectEnd = false;
 
     // Scratch space of the two obstacle algorithms, kept to spare an allocation per move.
-    std::vector<char> mDone;     // by cell: the obstacle now there is resolved / planned
-    std::vector<int> mPlan;      // by cell: where its obstacle will be next (planning only)
-    std::vector<int> mWaiting;   // cells waiting for the obstacle in front of them
+    std::vector<char> mDone;    // by cell: the obstacle now there is resolved / planned
+    std::vector<int> mPlan;     // by cell: where its obstacle will be next (planning only)
+    std::vector<int> mWaiting;  // cells waiting for the obstacle in front of them
 };

@@ -9,9 +9,13 @@
 
 std::pair<int, int> GameCalculator::mData{0, 0};
 
-int GameCalculator::xyToIndex(int x, int y) { return x + y * mData.first; }
+int GameCalculator::xyToIndex(int x, int y) {
+    return x + y * mData.first;
+}
 
-bool GameCalculator::isEnableIndex(int index) { return index >= 0 && index < mData.first * mData.second; }
+bool GameCalculator::isEnableIndex(int index) {
+    return index >= 0 && index < mData.first * mData.second;
+}
 
 eng::Vec2 GameCalculator::getFieldStartPosition() {
     const auto [width, height] = mData;

@@ -30,7 +30,8 @@ BoardText parseBoard(const std::vector<std::string>& rows, int stageId) {
     for (int r = 0; r < height; ++r) {
         const int y = height - 1 - r;
         const std::vector<std::string> cells = cellsOf(rows[r]);
-        if (static_cast<int>(cells.size()) != width) throw std::invalid_argument("ragged board row: " + rows[r]);
+        if (static_cast<int>(cells.size()) != width)
+            throw std::invalid_argument("ragged board row: " + rows[r]);
         for (int x = 0; x < width; ++x) {
             std::string cell = cells[x];
             if (cell.back() == '@') {
@@ -41,13 +42,29 @@ BoardText parseBoard(const std::vector<std::string>& rows, int stageId) {
                 if (cell.empty()) cell = ".";
             }
             switch (cell[0]) {
-                case '.': break;
-                case 'G': out.squares.push_back({stageId, x, y, StageSquare::GOAL, ""}); break;
-                case 'N': out.squares.push_back({stageId, x, y, StageSquare::GROUND, ""}); break;
-                case 'R': out.squares.push_back({stageId, x, y, StageSquare::ROCK, ""}); break;
-                case 'C': out.squares.push_back({stageId, x, y, StageSquare::CRACK, ""}); break;
-                case 'J': out.squares.push_back({stageId, x, y, StageSquare::JUMP, ""}); break;
-                default: throw std::invalid_argument("unknown square in board cell: " + cells[x]);
+                case '.':
+                    break;
+                case 'G':
+                    out.squares.push_back({stageId, x, y, StageSquare::GOAL, ""});
+                    break;
+                case 'N':
+                    out.squares.push_back({stageId, x, y, StageSquare::GROUND, ""});
+                    break;
+                case 'R':
+                    out.squares.push_back({stageId, x, y, StageSquare::ROCK, ""});
+                    break;
+                case 'C':
+                    out.squares.push_back({stageId, x, y, StageSquare::CRACK, ""});
+                    break;
+                case 'X':
+                    out.squares.push_back({stageId, x, y, StageSquare::CRACK, ""});
+                    out.broken.push_back(x + y * width);
+                    break;
+                case 'J':
+                    out.squares.push_back({stageId, x, y, StageSquare::JUMP, ""});
+                    break;
+                default:
+                    throw std::invalid_argument("unknown square in board cell: " + cells[x]);
             }
             if (cell.size() == 1) continue;
             if (cell[1] == 'c') {
@@ -71,12 +88,18 @@ std::vector<std::string> drawBoard(const Field& field, int piece) {
             const int i = x + y * width;
             const Square* square = field.getSquare(i);
             std::string cell;
-            if (square->isType(StageSquare::GOAL)) cell = "G";
-            else if (square->isType(StageSquare::GROUND)) cell = "N";
-            else if (square->isType(StageSquare::ROCK)) cell = "R";
-            else if (square->isType(StageSquare::CRACK)) cell = square->canSlipTo() ? "C" : "X";
-            else if (square->isType(StageSquare::JUMP)) cell = "J";
-            else cell = ".";
+            if (square->isType(StageSquare::GOAL))
+                cell = "G";
+            else if (square->isType(StageSquare::GROUND))
+                cell = "N";
+            else if (square->isType(StageSquare::ROCK))
+                cell = "R";
+            else if (square->isType(StageSquare::CRACK))
+                cell = square->canSlipTo() ? "C" : "X";
+            else if (square->isType(StageSquare::JUMP))
+                cell = "J";
+            else
+                cell = ".";
             const Barricade* barricade = field.getBarricade(i);
             if (barricade->isType(StageBarricade::CRAP)) cell += "c";
             if (barricade->isType(StageBarricade::ANIMAL)) {

@@ -18,7 +18,8 @@ struct BoardText {
     Stage stage;
     std::vector<StageSquare> squares;
     std::vector<StageBarricade> barricades;
-    int piece = -1;  // cell of the @, -1 when there is none
+    int piece = -1;           // cell of the @, -1 when there is none
+    std::vector<int> broken;  // cells of the cracks drawn X, to be broken once the board is built
 };
 
 BoardText parseBoard(const std::vector<std::string>& rows, int stageId = 1);
