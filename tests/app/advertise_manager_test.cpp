@@ -22,6 +22,11 @@ struct Kind {
     void (Manager::*noLoad)();
 };
 
+// Names the kind in test output.
+void PrintTo(const Kind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
 const Kind kKinds[] = {
     {"hint", "showAdRewardedVideoHint", &Manager::showRewardedVideoHint, &Manager::jniCallbackRewardedHint,
      &Manager::jniCallbackCloseHint, &Manager::jniCallbackNoLoadHint},

@@ -29,6 +29,11 @@ struct Kind {
     const char* name;
     void (Manager::*show)(Manager::Callback, Manager::Callback, Manager::Callback);
 };
+// Names the kind in test output.
+void PrintTo(const Kind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
 const Kind kKinds[] = {{"Hint", &Manager::showRewardedVideoHint},
                        {"Gacha", &Manager::showRewardedVideoGacha},
                        {"Stamina", &Manager::showRewardedVideoStamina}};
@@ -116,6 +121,11 @@ TEST_P(DesktopHostModeTest, AnswersEveryVideoWithTheModesOutcome) {
     harness.step();
     EXPECT_EQ(log, mode.outcome);
     expectRestored();
+}
+
+// Names the mode in test output.
+void PrintTo(const ModeCase& mode, std::ostream* out) {
+    *out << int(mode.mode);
 }
 
 const ModeCase kModes[] = {

@@ -151,6 +151,11 @@ struct Kind {
                                    AdvertiseManager::Callback);
 };
 
+// Names the kind in test output.
+void PrintTo(const Kind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
 class JniReportTest : public JniBridgeTest, public ::testing::WithParamInterface<Kind> {
 protected:
     void show() {
