@@ -18,3 +18,9 @@ if(TARGET qp_jni AND TARGET tests_host)
   set_target_properties(tests_host PROPERTIES ENABLE_EXPORTS ON)
   target_compile_definitions(tests_host PRIVATE QP_TEST_JAVA_CLASSES="${host_classes}")
 endif()
+
+# The desktop backend's tests open windows (on a private Xvfb they start themselves, so they need no
+# display and run in parallel) and play sound through SDL's dummy driver: they link the desktop backend.
+if(TARGET tests_desktop AND TARGET qp_engine_desktop)
+  target_link_libraries(tests_desktop PRIVATE qp_engine_desktop)
+endif()

@@ -1,0 +1,37 @@
+// Loading the GL entry points through SDL and turning GL error codes into exceptions.
+#include "engine/desktop/GlFunctions.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/base/Error.h"
+
+namespace eng::desktop::gl {
+
+#define QP_GL_DEFINE(type, name) type name = nullptr;
+QP_GL_FUNCTIONS(QP_GL_DEFINE)
+#undef QP_GL_DEFINE
+
+void loadFunctions() {
+#define QP_GL_LOAD(type, name)                                        \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
+    if (!name) throw EngineError(std::string("OpenGL: the driver has no entry point gl") + #name);
+    QP_GL_FUNCTIONS(QP_GL_LOAD)
+#undef QP_GL_LOAD
+}
+
+void checkError(const char* where) {
+    std::string codes;
+    for (int i = 0; i < 8; ++i) {
+        GLenum e = GetError();
+        if (e == GL_NO_ERROR) break;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%s0x%04x", codes.empty() ? "" : ", ", e);
+        codes += buf;
+    }
+    if (!codes.empty()) throw EngineError(std::string("OpenGL error in ") + where + ": " + codes);
+}
+
+}  // namespace eng::desktop::gl

@@ -1,0 +1,303 @@
+// The OpenGL ES 2 renderer.
+#include "engine/desktop/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/base/Error.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Label.h"
+
+namespace eng::desktop {
+
+namespace {
+
+// Straight-alpha RGBA to premultiplied, into `out`.
+void premultiply(const std::vector<uint8_t>& rgba, std::vector<uint8_t>& out) {
+    out.resize(rgba.size());
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        out[i] = uint8_t((rgba[i] * a + 127) / 255);
+        out[i + 1] = uint8_t((rgba[i + 1] * a + 127) / 255);
+        out[i + 2] = uint8_t((rgba[i + 2] * a + 127) / 255);
+        out[i + 3] = uint8_t(a);
+    }
+}
+
+void upload(GLuint texture, int width, int height, const uint8_t* pixels) {
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+GLuint newTexture() {
+    GLuint id = 0;
+    gl::GenTextures(1, &id);
+    gl::BindTexture(GL_TEXTURE_2D, id);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
+// Design units to clip space: x' = (viewport.x + x * scaleX) / frame.w * 2 - 1, and the same for y.
+void projectionFor(const ViewMapping& view, float out[16]) {
+    std::fill(out, out + 16, 0.0f);
+    float fw = std::max(view.frameSize.width, 1.0f), fh = std::max(view.frameSize.height, 1.0f);
+    out[0] = 2 * view.scaleX / fw;
+    out[5] = 2 * view.scaleY / fh;
+    out[10] = 1;
+    out[12] = 2 * view.viewport.origin.x / fw - 1;
+    out[13] = 2 * view.viewport.origin.y / fh - 1;
+    out[15] = 1;
+}
+
+}  // namespace
+
+GlRenderer::LabelKey GlRenderer::labelKeyOf(const Label& label) {
+    return LabelKey{label.getVersion(),
+                    label.getString(),
+                    label.getFontFile(),
+                    label.getFontSize(),
+                    label.getLineSpacing(),
+                    label.getMaxLineWidth(),
+                    label.getDimensions(),
+                    label.getTextColor(),
+                    label.getOutlineColor(),
+                    label.getOutlineSize(),
+                    int(label.getHorizontalAlignment()),
+                    int(label.getVerticalAlignment())};
+}
+
+GlRenderer::GlRenderer() {
+    gl::loadFunctions();
+    mDefault = std::make_unique<GlProgram>("built-in textured program (vertex)", kDefaultVertexShader,
+                                           "built-in textured program (fragment)", kDefaultFragmentShader);
+    mWhite = newTexture();
+    const uint8_t white[4] = {255, 255, 255, 255};
+    upload(mWhite, 1, 1, white);
+
+    gl::GenBuffers(1, &mVertexBuffer);
+    gl::GenBuffers(1, &mIndexBuffer);
+    std::vector<uint16_t> indices(DrawBatcher::kMaxQuadsPerBatch * 6);
+    for (uint32_t q = 0; q < DrawBatcher::kMaxQuadsPerBatch; ++q) {
+        // Two triangles per quad from its bottom-left, bottom-right, top-left, top-right corners.
+        const uint16_t b = uint16_t(q * 4);
+        const uint16_t tri[6] = {
+            b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 2), uint16_t(b + 1), uint16_t(b + 3)};
+        std::copy(tri, tri + 6, indices.begin() + q * 6);
+    }
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                   GL_STATIC_DRAW);
+    gl::checkError("setting up the renderer");
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [texture, entry] : mTextures) gl::DeleteTextures(1, &entry.texture);
+    for (auto& [label, entry] : mLabels) gl::DeleteTextures(1, &entry.texture);
+    gl::DeleteTextures(1, &mWhite);
+    gl::DeleteBuffers(1, &mVertexBuffer);
+    gl::DeleteBuffers(1, &mIndexBuffer);
+}
+
+void GlRenderer::reportOnce(const std::string& message) {
+    if (std::find(mErrors.begin(), mErrors.end(), message) != mErrors.end()) return;
+    mErrors.push_back(message);
+    std::fprintf(stderr, "renderer: %s\n", message.c_str());
+}
+
+GlProgram& GlRenderer::programFor(ShaderProgram* shader) {
+    if (!shader) return *mDefault;
+    ProgramEntry& entry = mPrograms[shader];
+    // A program is rebuilt when its sources change (or another program now lives at the same address).
+    if (entry.vertexSource != shader->getVertexSource() ||
+        entry.fragmentSource != shader->getFragmentSource() ||
+        (!entry.program && entry.vertexSource.empty())) {
+        entry.vertexSource = shader->getVertexSource();
+        entry.fragmentSource = shader->getFragmentSource();
+        entry.program.reset();
+        auto fileOr = [&](const std::string& file, const char* stage) {
+            return file.empty() ? "program '" + shader->getName() + "' (" + stage + ")" : file;
+        };
+        try {
+            entry.program = std::make_unique<GlProgram>(
+                fileOr(shader->getVertexFile(), "vertex"), entry.vertexSource,
+                fileOr(shader->getFragmentFile(), "fragment"), entry.fragmentSource);
+        } catch (const EngineError& e) {
+            reportOnce(std::string(e.what()) + " (drawn with the built-in program instead)");
+        }
+    }
+    return entry.program ? *entry.program : *mDefault;
+}
+
+void GlRenderer::bindTexture(const Batch& batch) {
+    switch (batch.source) {
+        case Batch::Source::White:
+            gl::BindTexture(GL_TEXTURE_2D, mWhite);
+            return;
+        case Batch::Source::Texture: {
+            const std::shared_ptr<Texture>& texture = *batch.textureRef;
+            TextureEntry& entry = mTextures[texture.get()];
+            if (entry.owner.lock() != texture) {
+                if (entry.texture) gl::DeleteTextures(1, &entry.texture);
+                entry = TextureEntry{newTexture(), 0, texture};
+            }
+            if (entry.version != texture->getVersion()) {
+                premultiply(texture->getPixels(), mUploadBuffer);
+                upload(entry.texture, texture->getPixelsWide(), texture->getPixelsHigh(),
+                       mUploadBuffer.data());
+                entry.version = texture->getVersion();
+                ++mStats.textureUploads;
+            } else {
+                gl::BindTexture(GL_TEXTURE_2D, entry.texture);
+            }
+            return;
+        }
+        case Batch::Source::Label: {
+            LabelEntry& entry = mLabels[batch.label];
+            if (!entry.texture) entry.texture = newTexture();
+            entry.lastFrame = mFrame;
+            LabelKey key = labelKeyOf(*batch.label);
+            if (!entry.uploaded || !(entry.key == key)) {
+                const LabelBitmap& bitmap = batch.label->rasterize();
+                premultiply(bitmap.rgba, mUploadBuffer);
+                upload(entry.texture, std::max(bitmap.width, 1), std::max(bitmap.height, 1),
+                       bitmap.rgba.empty() ? reinterpret_cast<const uint8_t*>("\0\0\0\0")
+                                           : mUploadBuffer.data());
+                entry.key = std::move(key);
+                entry.uploaded = true;
+                ++mStats.textureUploads;
+                ++mStats.labelUploads;
+            } else {
+                gl::BindTexture(GL_TEXTURE_2D, entry.texture);
+            }
+            return;
+        }
+    }
+}
+
+void GlRenderer::render(const DrawList& list, const ViewMapping& view) {
+    ++mFrame;
+    mStats = RenderStats();
+    gl::Viewport(0, 0, GLsizei(view.frameSize.width), GLsizei(view.frameSize.height));
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::ClearColor(0, 0, 0, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    draw(list, view);
+    if (mFrame % 120 == 0) collectGarbage();
+}
+
+void GlRenderer::renderOverlay(const DrawList& list, const ViewMapping& view) {
+    draw(list, view);
+}
+
+void GlRenderer::draw(const DrawList& list, const ViewMapping& view) {
+    mBatcher.build(list);
+    if (mBatcher.batches().empty()) return;
+
+    const auto& vertices = mBatcher.vertices();
+    gl::BindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GpuVertex)), vertices.data(),
+                   GL_STREAM_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
+    gl::EnableVertexAttribArray(GlProgram::ePosition);
+    gl::EnableVertexAttribArray(GlProgram::eTexCoord);
+    gl::EnableVertexAttribArray(GlProgram::eColor);
+    gl::Enable(GL_BLEND);
+    gl::ActiveTexture(GL_TEXTURE0);
+
+    float projection[16];
+    projectionFor(view, projection);
+    GLuint currentProgram = 0;
+    bool scissorOn = false;
+
+    for (const Batch& batch : mBatcher.batches()) {
+        GlProgram& program = programFor(batch.shader);
+        if (program.id() != currentProgram) {
+            currentProgram = program.id();
+            gl::UseProgram(currentProgram);
+            gl::UniformMatrix4fv(program.projectionLocation(), 1, GL_FALSE, projection);
+        }
+        if (batch.uniforms)
+            for (const auto& [name, value] : *batch.uniforms)
+                if (GLint location = program.uniformLocation(name); location >= 0)
+                    gl::Uniform1f(location, value);
+        bindTexture(batch);
+        gl::BlendFunc(batch.blend.src, batch.blend.dst);
+
+        if (batch.hasClip) {
+            // The clip in design units to frame pixels, rounded outwards.
+            float x0 = view.viewport.origin.x + batch.clip.getMinX() * view.scaleX;
+            float y0 = view.viewport.origin.y + batch.clip.getMinY() * view.scaleY;
+            float x1 = view.viewport.origin.x + batch.clip.getMaxX() * view.scaleX;
+            float y1 = view.viewport.origin.y + batch.clip.getMaxY() * view.scaleY;
+            GLint ix = GLint(std::floor(x0 + 0.001f)), iy = GLint(std::floor(y0 + 0.001f));
+            GLint iw = std::max(0, GLint(std::ceil(x1 - 0.001f)) - ix),
+                  ih = std::max(0, GLint(std::ceil(y1 - 0.001f)) - iy);
+            if (!scissorOn) gl::Enable(GL_SCISSOR_TEST);
+            scissorOn = true;
+            gl::Scissor(ix, iy, iw, ih);
+        } else if (scissorOn) {
+            gl::Disable(GL_SCISSOR_TEST);
+            scissorOn = false;
+        }
+
+        const auto stride = GLsizei(sizeof(GpuVertex));
+        const size_t base = size_t(batch.firstQuad) * 4 * sizeof(GpuVertex);
+        gl::VertexAttribPointer(GlProgram::ePosition, 2, GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<const void*>(base + offsetof(GpuVertex, x)));
+        gl::VertexAttribPointer(GlProgram::eTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<const void*>(base + offsetof(GpuVertex, u)));
+        gl::VertexAttribPointer(GlProgram::eColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                reinterpret_cast<const void*>(base + offsetof(GpuVertex, r)));
+        gl::DrawElements(GL_TRIANGLES, GLsizei(batch.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++mStats.drawCalls;
+        mStats.quads += batch.quadCount;
+    }
+    if (scissorOn) gl::Disable(GL_SCISSOR_TEST);
+    try {
+        gl::checkError("drawing a frame");
+    } catch (const EngineError& e) {
+        reportOnce(e.what());
+    }
+}
+
+std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {
+    std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom row first; images keep the top row first. The screen is opaque.
+    std::vector<uint8_t> out(rows.size());
+    const size_t stride = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rows.begin() + ptrdiff_t(size_t(height - 1 - y) * stride), stride,
+                    out.begin() + ptrdiff_t(size_t(y) * stride));
+    for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+    return out;
+}
+
+void GlRenderer::collectGarbage() {
+    for (auto it = mTextures.begin(); it != mTextures.end();) {
+        if (it->second.owner.expired()) {
+            gl::DeleteTextures(1, &it->second.texture);
+            it = mTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A label not drawn for a while may be gone; its image is uploaded again if it comes back.
+    for (auto it = mLabels.begin(); it != mLabels.end();) {
+        if (mFrame - it->second.lastFrame > 120) {
+            gl::DeleteTextures(1, &it->second.texture);
+            it = mLabels.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace eng::desktop

@@ -1,0 +1,95 @@
+// Draws a frame's draw list with OpenGL ES 2: uploads textures and label images when they change,
+// compiles the programs of shaded nodes on first use, draws each batch with one call, and clips with the
+// scissor box. Everything is premultiplied alpha. Also reads the frame back for screenshots.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/desktop/DrawBatcher.h"
+#include "engine/desktop/GlFunctions.h"
+#include "engine/desktop/GlProgram.h"
+#include "engine/scene/Director.h"
+
+namespace eng::desktop {
+
+struct RenderStats {
+    unsigned drawCalls = 0;
+    unsigned quads = 0;
+    unsigned textureUploads = 0;  // textures and label images sent to the GPU this frame
+    unsigned labelUploads = 0;
+};
+
+class GlRenderer {
+public:
+    // Needs a current GL context; loads the entry points and builds the built-in program.
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Clears the frame (black letterbox) and draws the list through the view mapping, whose frame size is
+    // the drawable's size in pixels.
+    void render(const DrawList& list, const ViewMapping& view);
+    // Draws more commands over the frame without clearing (overlays such as the statistics).
+    void renderOverlay(const DrawList& list, const ViewMapping& view);
+    const RenderStats& stats() const { return mStats; }
+    // The pixels of the frame drawn (RGBA, opaque, top row first).
+    std::vector<uint8_t> readPixels(int width, int height) const;
+    // Shader and GL failures met so far, each reported once (also on stderr).
+    const std::vector<std::string>& errors() const { return mErrors; }
+
+    // Frees GPU copies of textures and labels that nothing draws any more; called once in a while.
+    void collectGarbage();
+
+private:
+    // What decides a label's pixels. A label's version only counts its own changes, and a new label can
+    // take a freed one's address, so an upload is reused only while all of this still matches.
+    struct LabelKey {
+        unsigned version = 0;
+        std::string text, fontFile;
+        float fontSize = 0, lineSpacing = 0, maxLineWidth = 0;
+        Size dimensions;
+        Color4B textColor, outlineColor;
+        int outline = 0, hAlign = 0, vAlign = 0;
+        bool operator==(const LabelKey&) const = default;
+    };
+    struct LabelEntry {
+        GLuint texture = 0;
+        LabelKey key;
+        bool uploaded = false;
+        unsigned long long lastFrame = 0;
+    };
+    struct ProgramEntry {
+        std::unique_ptr<GlProgram> program;  // null when it failed to build: drawn with the built-in one
+        std::string vertexSource, fragmentSource;
+    };
+
+    static LabelKey labelKeyOf(const Label& label);
+    void draw(const DrawList& list, const ViewMapping& view);
+    void bindTexture(const Batch& batch);
+    GlProgram& programFor(ShaderProgram* shader);
+    void reportOnce(const std::string& message);
+
+    std::unique_ptr<GlProgram> mDefault;
+    GLuint mWhite = 0;
+    GLuint mVertexBuffer = 0, mIndexBuffer = 0;
+    DrawBatcher mBatcher;
+    // GPU copies by texture; the weak handle tells a live texture from a new one at a reused address.
+    struct TextureEntry {
+        GLuint texture = 0;
+        unsigned version = 0;
+        std::weak_ptr<Texture> owner;
+    };
+    std::map<const Texture*, TextureEntry> mTextures;
+    std::map<const Label*, LabelEntry> mLabels;
+    std::map<const ShaderProgram*, ProgramEntry> mPrograms;
+    std::vector<uint8_t> mUploadBuffer;
+    RenderStats mStats;
+    unsigned long long mFrame = 0;
+    std::vector<std::string> mErrors;
+};
+
+}  // namespace eng::desktop

@@ -1,0 +1,51 @@
+// The --stats display: frame time, draw calls and node count, shown in a corner of the window (refreshed
+// twice a second, so its label is not re-rasterised every frame) and summed up for the log at exit.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/render/DrawList.h"
+
+namespace eng {
+class Label;
+class Node;
+}  // namespace eng
+
+namespace eng::desktop {
+
+struct FrameSample {
+    double frameMs = 0;  // CPU time of the frame: game update, draw list and submission
+    unsigned drawCalls = 0;
+    unsigned quads = 0;
+    size_t nodes = 0;
+};
+
+class StatsOverlay {
+public:
+    StatsOverlay();
+    ~StatsOverlay();
+
+    void add(const FrameSample& sample);
+    // The overlay's commands for this frame (empty when no font is available for it).
+    const DrawList& drawList(const Size& visibleSize, const Vec2& visibleOrigin);
+    // "N frames, frame time avg X ms (max Y ms), draw calls avg Z, nodes W" for the log.
+    std::string summary() const;
+
+    static size_t countNodes(const Node* root);
+
+private:
+    RefPtr<Label> mLabel;
+    bool mLabelFailed = false;
+    DrawList mList;
+    unsigned long long mFrames = 0;
+    double mTotalMs = 0, mMaxMs = 0;
+    unsigned long long mTotalDrawCalls = 0;
+    size_t mLastNodes = 0;
+    // The window being averaged for the display.
+    double mWindowMs = 0;
+    unsigned mWindowFrames = 0, mWindowDrawCalls = 0;
+    std::string mShown;
+};
+
+}  // namespace eng::desktop

@@ -1,0 +1,191 @@
+// Draws a small scene through the GPU renderer in a real window and checks pixels at known places:
+// a sprite, a nine-slice sprite, a clipped child, an outlined label and greyscale sprites.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "VirtualDisplay.h"
+#include "engine/base/Error.h"
+#include "engine/desktop/DesktopWindow.h"
+#include "engine/headless/Harness.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/scene/ClippingRectangleNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "support/ScratchDir.h"
+#include "support/TestPaths.h"
+
+using namespace eng;
+using qptest::pixelAt;
+
+namespace {
+
+// A 375 x 667 window shows the 750 x 1334 design area at half size: design (x, y) is pixel (x/2, (1334-y)/2).
+constexpr int kWidth = 375, kHeight = 667;
+
+struct Shot {
+    std::vector<uint8_t> pixels;
+    Color4B at(float designX, float designY) const {
+        return pixelAt(pixels, kWidth, int(designX / 2), int((1334 - designY) / 2));
+    }
+};
+
+void expectNear(Color4B actual, Color4B expected, int tolerance, const char* what) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+}
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string why = qptest::ensureDisplay(); !why.empty()) GTEST_SKIP() << why;
+        FileUtils::getInstance()->setSearchPaths({QP_SOURCE_ASSETS});
+        try {
+            window = std::make_unique<desktop::DesktopWindow>(
+                desktop::DesktopWindow::Options{"screenshot test", kWidth, kHeight, false, false});
+        } catch (const EngineError& e) {
+            GTEST_SKIP() << "no GL window: " << e.what();
+        }
+    }
+
+    // Draws the scene's next frame and reads it back; with QP_TEST_SHOTS set to a folder, also saves it
+    // there as a PNG named after the test, for a person to look at.
+    Shot render() {
+        harness.step();
+        window->renderer().render(harness.drawList(), Director::getInstance()->getView());
+        Shot shot{window->renderer().readPixels(kWidth, kHeight)};
+        window->swap();
+        if (const char* folder = std::getenv("QP_TEST_SHOTS"))
+            savePng(std::string(folder) + "/" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
+                    kWidth, kHeight, shot.pixels);
+        return shot;
+    }
+
+    Harness harness{Size(kWidth, kHeight)};
+    qptest::ScratchDir dir{"screenshot"};
+    std::unique_ptr<desktop::DesktopWindow> window;
+};
+
+TEST_F(ScreenshotTest, SceneDrawsEveryKindOfNodeWhereItBelongs) {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 80, 255)));
+
+    Sprite* sprite = Sprite::create(dir.writePng("red.png", 40, 40, Color4B(255, 0, 0, 255)));
+    sprite->setPosition(150, 1100);
+    scene->addChild(sprite);
+
+    // A 30 px picture with a 10 px white frame round a green centre, stretched to 300 x 100.
+    auto* nine = Scale9Sprite::create(
+        dir.writeBorderedPng("frame.png", 30, 10, Color4B(255, 255, 255, 255), Color4B(0, 200, 0, 255)),
+        Rect(10, 10, 10, 10));
+    nine->setContentSize(Size(300, 100));
+    nine->setPosition(375, 900);
+    scene->addChild(nine);
+
+    // A yellow layer larger than its clip: only the clip's 200 x 100 shows.
+    auto* clip = ClippingRectangleNode::create(Rect(100, 500, 200, 100));
+    auto* yellow = LayerColor::create(Color4B(255, 255, 0, 255), 400, 300);
+    yellow->setPosition(0, 400);
+    clip->addChild(yellow);
+    scene->addChild(clip);
+
+    Label* label = Label::createWithTTF("HH", qptest::kTestFontPath, 120);
+    label->enableOutline(Color4B(0, 0, 0, 255), 2);
+    label->setPosition(375, 300);
+    scene->addChild(label);
+
+    // Greyscale at rate 0 (grey), 0.5 (half way) and 1 (the normal colours).
+    RefPtr<ShaderProgram> grey(
+        ShaderProgram::createWithFiles("greyscale", "shader/glayscale.vert", "shader/glayscale.frag"));
+    const float rates[3] = {0, 0.5f, 1};
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::create(dir.path() + "red.png");
+        s->setShaderProgram(grey.get());
+        s->setShaderUniform("u_Rate", rates[i]);
+        s->setPosition(500 + 100 * i, 1100);
+        scene->addChild(s);
+    }
+    harness.runScene(scene);
+    Shot shot = render();
+    ASSERT_TRUE(window->renderer().errors().empty()) << window->renderer().errors().front();
+
+    expectNear(shot.at(375, 1250), Color4B(0, 0, 80, 255), 2, "background");
+    expectNear(shot.at(150, 1100), Color4B(255, 0, 0, 255), 2, "sprite");
+    expectNear(shot.at(190, 1100), Color4B(0, 0, 80, 255), 2, "beside the sprite");
+
+    expectNear(shot.at(375, 900), Color4B(0, 200, 0, 255), 2, "nine-slice centre, stretched");
+    expectNear(shot.at(231, 900), Color4B(255, 255, 255, 255), 2, "nine-slice left edge keeps its width");
+    expectNear(shot.at(270, 900), Color4B(0, 200, 0, 255), 2, "inside the left edge");
+    expectNear(shot.at(375, 946), Color4B(255, 255, 255, 255), 2, "nine-slice top edge");
+
+    expectNear(shot.at(150, 550), Color4B(255, 255, 0, 255), 2, "clipped child inside the clip");
+    expectNear(shot.at(350, 550), Color4B(0, 0, 80, 255), 2, "clipped child outside the clip");
+    expectNear(shot.at(150, 450), Color4B(0, 0, 80, 255), 2, "below the clip");
+
+    const int grey0 = int(0.299 * 255 + 0.5);
+    expectNear(shot.at(500, 1100), Color4B(uint8_t(grey0), uint8_t(grey0), uint8_t(grey0), 255), 3,
+               "u_Rate 0: grey");
+    expectNear(shot.at(600, 1100),
+               Color4B(uint8_t((255 + grey0) / 2), uint8_t(grey0 / 2), uint8_t(grey0 / 2), 255), 3,
+               "u_Rate 0.5: half way");
+    expectNear(shot.at(700, 1100), Color4B(255, 0, 0, 255), 2, "u_Rate 1: normal colours");
+
+    // The label: white glyphs with a black outline round them, inside the label's box only.
+    Rect box = label->getBoundingBox();
+    int white = 0, black = 0;
+    for (float y = box.getMinY(); y < box.getMaxY(); y += 2)
+        for (float x = box.getMinX(); x < box.getMaxX(); x += 2) {
+            Color4B c = shot.at(x, y);
+            if (c.r > 240 && c.g > 240 && c.b > 240) ++white;
+            if (c.r < 15 && c.g < 15 && c.b < 15) ++black;
+        }
+    EXPECT_GT(white, 100) << "glyph fill";
+    EXPECT_GT(black, 30) << "outline";
+    expectNear(shot.at(box.getMinX() - 20, box.getMidY()), Color4B(0, 0, 80, 255), 2, "left of the label");
+}
+
+TEST_F(ScreenshotTest, AlphaBlendsOverWhatIsBelowAndAdditiveAdds) {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 200, 255)));
+    Sprite* half = Sprite::create(dir.writePng("half.png", 40, 40, Color4B(255, 0, 0, 128)));
+    half->setPosition(200, 667);
+    scene->addChild(half);
+    Sprite* faded = Sprite::create(dir.writePng("green.png", 40, 40, Color4B(0, 255, 0, 255)));
+    faded->setOpacity(64);
+    faded->setPosition(400, 667);
+    scene->addChild(faded);
+    Sprite* added = Sprite::create(dir.path() + "green.png");
+    added->setBlendFunc(BlendMode::Additive);
+    added->setPosition(600, 667);
+    scene->addChild(added);
+    harness.runScene(scene);
+    Shot shot = render();
+
+    expectNear(shot.at(200, 667), Color4B(128, 0, 100, 255), 3, "half-transparent red over blue");
+    expectNear(shot.at(400, 667), Color4B(0, 64, 149, 255), 3, "opacity 64 of green over blue");
+    expectNear(shot.at(600, 667), Color4B(0, 255, 200, 255), 2, "green added to blue");
+}
+
+TEST_F(ScreenshotTest, NestedClipsShowOnlyTheirOverlap) {
+    Scene* scene = Scene::create();
+    auto* outer = ClippingRectangleNode::create(Rect(100, 100, 300, 300));
+    auto* inner = ClippingRectangleNode::create(Rect(250, 250, 300, 300));
+    auto* red = LayerColor::create(Color4B(255, 0, 0, 255), 750, 1334);
+    inner->addChild(red);
+    outer->addChild(inner);
+    scene->addChild(outer);
+    harness.runScene(scene);
+    Shot shot = render();
+
+    expectNear(shot.at(300, 300), Color4B(255, 0, 0, 255), 2, "inside both clips");
+    expectNear(shot.at(150, 150), Color4B(0, 0, 0, 255), 2, "inside the outer clip only");
+    expectNear(shot.at(500, 500), Color4B(0, 0, 0, 255), 2, "inside the inner clip only");
+}
+
+}  // namespace
