@@ -1,6 +1,9 @@
 // Start-up of the game on any backend.
 #include "app/AppDelegate.h"
 
+#include "app/AdvertiseManager.h"
+#include "app/AnalyzeManager.h"
+#include "app/AudioManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -22,11 +25,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
     applyDesignResolution();
     director->setContentScaleFactor(1.0f);
-    // Until the title scene exists the game shows an empty scene.
-    director->runWithScene(eng::Scene::create());
+    AdvertiseManager::getInstance()->initialize();
+    AnalyzeManager::getInstance()->initialize();
+    // The first scene shows once every sound is loaded; until the title scene exists it is an empty one.
+    AudioManager::getInstance()->initialize([] { eng::Director::getInstance()->runWithScene(eng::Scene::create()); });
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { eng::Director::getInstance()->stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director::getInstance()->stopAnimation();
+    AudioManager::getInstance()->pauseAll();
+}
 
-void AppDelegate::applicationWillEnterForeground() { eng::Director::getInstance()->startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director::getInstance()->startAnimation();
+    AudioManager::getInstance()->resumeAll();
+}

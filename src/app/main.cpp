@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "engine/headless/HeadlessRun.h"
 #include "engine/platform/FileUtils.h"
+#include "host/desktop/DesktopHost.h"
 #if QP_HAVE_DESKTOP
 #include "engine/desktop/DesktopRun.h"
 #endif
@@ -29,6 +30,7 @@ int run(const CommandLine& cl) {
     std::string dataDir = files->getWritablePath();  // created here, so a bad directory fails early
     if (cl.run.verbose) std::cerr << "data directory: " << dataDir << "\n";
 
+    DesktopHost::install(cl.ads);
     AppDelegate app;
 #if QP_HAVE_DESKTOP
     if (!cl.headless) {
