@@ -6,6 +6,7 @@
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -89,7 +90,17 @@ float Font::getKerning(unsigned leftGlyph, unsigned rightGlyph) const {
     return fromFixed(delta.x);
 }
 
-GlyphCoverage Font::render(unsigned glyphIndex, float outlineWidth) const {
+const GlyphCoverage& Font::render(unsigned glyphIndex, int outlineWidth) const {
+    // Enough for every glyph of a few screens of Japanese text; past it the cache starts again.
+    constexpr size_t kMaxCachedGlyphs = 4096;
+    uint64_t key = (uint64_t(glyphIndex) << 32) | uint32_t(std::max(outlineWidth, 0));
+    auto found = mCoverage.find(key);
+    if (found != mCoverage.end()) return found->second;
+    if (mCoverage.size() >= kMaxCachedGlyphs) mCoverage.clear();
+    return mCoverage.emplace(key, renderUncached(glyphIndex, outlineWidth)).first->second;
+}
+
+GlyphCoverage Font::renderUncached(unsigned glyphIndex, int outlineWidth) const {
     if (FT_Load_Glyph(mFace, glyphIndex, kLoadFlags)) return {};
     FT_GlyphSlot slot = mFace->glyph;
     if (outlineWidth <= 0 || slot->format != FT_GLYPH_FORMAT_OUTLINE) {
@@ -103,8 +114,8 @@ GlyphCoverage Font::render(unsigned glyphIndex, float outlineWidth) const {
         FT_Done_Glyph(glyph);
         return {};
     }
-    FT_Stroker_Set(stroker, FT_Fixed(std::lround(outlineWidth * 64)), FT_STROKER_LINECAP_ROUND,
-                   FT_STROKER_LINEJOIN_ROUND, 0);
+    FT_Stroker_Set(stroker, FT_Fixed(outlineWidth) * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
+                   0);
     // The outside border of the stroke, filled, is the glyph grown by the width.
     GlyphCoverage out;
     if (FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1) == 0 &&

@@ -47,8 +47,9 @@ public:
     const GlyphMetrics& getGlyph(char32_t codePoint);
     // The kerning between two glyphs (pixels, usually negative), 0 when the face has no kerning table.
     float getKerning(unsigned leftGlyph, unsigned rightGlyph) const;
-    // Renders a glyph's coverage; with `outlineWidth` > 0, the glyph grown by that many pixels all round.
-    GlyphCoverage render(unsigned glyphIndex, float outlineWidth) const;
+    // A glyph's coverage; with `outlineWidth` > 0, the glyph grown by that many pixels all round. Kept
+    // in a bounded cache, since stroking an outline costs far more than copying the result.
+    const GlyphCoverage& render(unsigned glyphIndex, int outlineWidth) const;
 
 private:
     std::string mPath;
@@ -58,6 +59,9 @@ private:
     FT_FaceRec_* mFace = nullptr;
     float mAscender = 0, mDescender = 0;
     std::unordered_map<char32_t, GlyphMetrics> mGlyphs;
+    mutable std::unordered_map<uint64_t, GlyphCoverage> mCoverage;  // (glyph, outline width) -> pixels
+
+    GlyphCoverage renderUncached(unsigned glyphIndex, int outlineWidth) const;
 };
 
 class FontCache {

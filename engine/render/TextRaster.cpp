@@ -12,9 +12,11 @@ namespace eng {
 
 namespace {
 
-// Places a glyph's coverage into a layer, keeping the larger value where glyphs overlap.
-void stamp(std::vector<uint8_t>& layer, int layerWidth, int layerHeight, const GlyphCoverage& glyph, int x0,
-           int y0) {
+// Places a glyph's coverage, its pen at (penX, baseline), into a layer, keeping the larger value where
+// glyphs overlap.
+void stamp(std::vector<uint8_t>& layer, int layerWidth, int layerHeight, const GlyphCoverage& glyph, int penX,
+           int baseline) {
+    const int x0 = penX + glyph.left, y0 = baseline - glyph.top;
     for (int y = 0; y < glyph.height; ++y) {
         int ly = y0 + y;
         if (ly < 0 || ly >= layerHeight) continue;
@@ -45,27 +47,29 @@ void rasterizeText(const Font& font, const TextLayout& layout, Color4B textColor
         // Whole-pixel pen positions keep hinted glyphs crisp.
         int penX = int(std::lround(g.penX)) - layout.boundsX;
         int baseline = int(std::lround(g.baseline)) - layout.boundsY;
-        GlyphCoverage glyph = font.render(g.index, 0);
-        stamp(fill, w, h, glyph, penX + glyph.left, baseline - glyph.top);
-        if (outlineWidth > 0) {
-            GlyphCoverage grown = font.render(g.index, float(outlineWidth));
-            stamp(outline, w, h, grown, penX + grown.left, baseline - grown.top);
-        }
+        stamp(fill, w, h, font.render(g.index, 0), penX, baseline);
+        if (outlineWidth > 0) stamp(outline, w, h, font.render(g.index, outlineWidth), penX, baseline);
     }
 
+    const float textAlpha = textColor.a / 255.f, outlineAlpha = outlineColor.a / 255.f;
     for (size_t i = 0; i < pixels; ++i) {
-        float af = fill[i] / 255.f * (textColor.a / 255.f);
-        float ao = outlineWidth > 0 ? outline[i] / 255.f * (outlineColor.a / 255.f) : 0.f;
-        float a = af + ao * (1 - af);
+        const uint8_t coverFill = fill[i], coverOutline = outlineWidth > 0 ? outline[i] : 0;
+        if (coverFill == 0 && coverOutline == 0) continue;  // most pixels: left transparent
         uint8_t* px = &out.rgba[i * 4];
+        const float af = coverFill / 255.f * textAlpha;
+        if (coverOutline == 0) {
+            px[0] = textColor.r, px[1] = textColor.g, px[2] = textColor.b;
+            px[3] = uint8_t(af * 255 + 0.5f);
+            continue;
+        }
+        const float ao = coverOutline / 255.f * outlineAlpha * (1 - af);
+        const float a = af + ao;
         if (a <= 0) continue;
-        auto channel = [&](uint8_t f, uint8_t o) {
-            return uint8_t(std::lround((f * af + o * ao * (1 - af)) / a));
-        };
+        auto channel = [&](uint8_t f, uint8_t o) { return uint8_t((f * af + o * ao) / a + 0.5f); };
         px[0] = channel(textColor.r, outlineColor.r);
         px[1] = channel(textColor.g, outlineColor.g);
         px[2] = channel(textColor.b, outlineColor.b);
-        px[3] = uint8_t(std::lround(a * 255));
+        px[3] = uint8_t(a * 255 + 0.5f);
     }
 }
 
