@@ -13,8 +13,9 @@ constexpr const char* kDbFileName = "quimbel_puzzle.db";
 // How long a statement waits for another connection's lock before it fails.
 constexpr int kBusyTimeoutMs = 5000;
 
-// Result codes that mean the file or the machine failed rather than the statement being wrong.
-bool isEnvironmentFailure(int code) {
+}  // namespace
+
+bool SqliteManager::isEnvironmentFailure(int code) {
     switch (code & 0xff) {
         case SQLITE_PERM:
         case SQLITE_BUSY:
@@ -33,16 +34,19 @@ bool isEnvironmentFailure(int code) {
     }
 }
 
+namespace {
+
 std::string trimmed(const char* begin, const char* end) {
     while (begin < end && std::isspace(static_cast<unsigned char>(*begin))) ++begin;
     while (end > begin && std::isspace(static_cast<unsigned char>(end[-1]))) --end;
     return std::string(begin, end);
 }
 
-// The text of the statement that starts at `at`: up to where SQLite stopped, or to the next ";".
+// The text of the statement that starts at `at`: up to the end SQLite found for it, or, when it could not
+// parse it, to the next ";".
 std::string statementText(const char* at, const char* tail) {
     const char* end = tail && tail > at ? tail : std::strchr(at, ';');
-    if (!end) end = at + std::strlen(at);
+    end = end ? (end == tail ? end : end + 1) : at + std::strlen(at);
     constexpr size_t kMaxShown = 300;
     std::string text = trimmed(at, end);
     if (text.size() > kMaxShown) text = text.substr(0, kMaxShown) + "...";
@@ -56,7 +60,8 @@ SqliteManager::ScriptResult runScript(sqlite3* db, const std::string& sql) {
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         int rc = sqlite3_prepare_v2(db, next, -1, &stmt, &tail);
-        if (rc == SQLITE_OK && stmt) {
+        const bool parsed = rc == SQLITE_OK;
+        if (parsed && stmt) {
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             }
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
@@ -65,7 +70,7 @@ SqliteManager::ScriptResult runScript(sqlite3* db, const std::string& sql) {
             result.failed = true;
             result.code = rc;
             result.message = sqlite3_errmsg(db);
-            result.statement = statementText(next, tail);
+            result.statement = statementText(next, parsed ? tail : nullptr);
             sqlite3_finalize(stmt);
             return result;
         }

@@ -77,6 +77,9 @@ public:
     // Rolls back whatever the transaction wrote and closes the connection.
     void rollbackTransactionWithClose();
 
+    // True for result codes that mean the file or the machine failed rather than the statement being wrong.
+    static bool isEnvironmentFailure(int code);
+
     // Verbose logging of skipped statements (quiet by default).
     static void setVerbose(bool verbose) { msVerbose = verbose; }
 

@@ -25,6 +25,12 @@ std::string joinIds(const std::vector<int>& ids) {
     return text;
 }
 
+std::string tupleList(const std::vector<std::string>& tuples) {
+    std::string text;
+    for (size_t i = 0; i < tuples.size(); ++i) text += (i ? ",(" : "(") + tuples[i] + ")";
+    return text;
+}
+
 int columnInt(sqlite3_stmt* stmt, int column) {
     return sqlite3_column_int(stmt, column);
 }

@@ -16,6 +16,9 @@ std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Ids joined by "," without spaces, for "in (%s)": {3, 5, 8} gives "3,5,8".
 std::string joinIds(const std::vector<int>& ids);
 
+// Row tuples for a multi-row "values %s": {"1, 2, 0", "1, 3, 0"} gives "(1, 2, 0),(1, 3, 0)".
+std::string tupleList(const std::vector<std::string>& tuples);
+
 int columnInt(sqlite3_stmt* stmt, int column);
 // A NULL text reads as "".
 std::string columnText(sqlite3_stmt* stmt, int column);

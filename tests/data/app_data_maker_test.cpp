@@ -1,0 +1,266 @@
+// AppDataMaker: fresh install, upgrade, nothing pending, the version list, script series, a failing
+// statement rolling its version back, lost marks, and damaged or missing database files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DataFixture.h"
+#include "data/AppDataMaker.h"
+#include "data/UserDefaultManager.h"
+#include "engine/base/Error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qptest::queryInt;
+using U = UserDefaultManager;
+
+// Everything one bulk make reported through its callbacks.
+struct MakeRun {
+    int announced = -1;
+    int steps = 0;
+    AppDataMaker::Result result;
+};
+
+MakeRun runMake() {
+    MakeRun run;
+    run.result = AppDataMaker::make([&](int total) { run.announced = total; }, [&] { ++run.steps; });
+    return run;
+}
+
+class AppDataMakerTest : public ::testing::Test {
+protected:
+    void writeFirstVersion() {
+        dir.writePackaged("init/version.txt", "1.0.1;");
+        dir.writePackaged("init/1.0.1/ddl_0.sql",
+                          "create table area_user (area_id integer primary key,\n"
+                          "open_lock_no integer not null);\n");
+        dir.writePackaged("init/1.0.1/dml_0.sql", "insert into area_user values (1, 0);\n");
+    }
+    void writeSecondVersion() {
+        dir.writePackaged("init/version.txt", "1.0.1;1.0.2;");
+        dir.writePackaged("init/1.0.2/ddl_0.sql", "create table extra (x integer);");
+        dir.writePackaged("init/1.0.2/dml_0.sql",
+                          "insert into extra values (7); insert into area_user values (2, 0);");
+    }
+
+    qptest::TempDataDir dir;
+    qptest::FixedClock clock{1700000000};
+    U* settings = U::getInstance();
+};
+
+TEST_F(AppDataMakerTest, FreshInstallAppliesTheFirstVersionAndWritesTheFreshSettings) {
+    writeFirstVersion();
+    EXPECT_FALSE(AppDataMaker::check());
+    EXPECT_FALSE(fs::exists(dir.path() + "quimbel_puzzle.db")) << "check creates no file";
+
+    MakeRun run = runMake();
+    EXPECT_TRUE(run.result.ok) << run.result.failure;
+    EXPECT_EQ(run.announced, 2);
+    EXPECT_EQ(run.steps, 2);
+    EXPECT_EQ(run.result.applied, std::vector<std::string>{"1.0.1"});
+    EXPECT_EQ(queryInt("select count(1) from area_user where area_id = 1;"), 1);
+
+    qptest::TempDataDir::restartSettings();
+    EXPECT_TRUE(settings->getIsInitVersion("1.0.1"));
+    EXPECT_FLOAT_EQ(settings->getFloat(U::BGM_VOLUME), 0.5f);
+    EXPECT_FLOAT_EQ(settings->getFloat(U::SE_VOLUME), 0.5f);
+    EXPECT_EQ(settings->getInt(U::CURRENT_AREA_ID), 1);
+    EXPECT_EQ(settings->getString(U::STAMINA_RECOVERY_TIME), "1700000000");
+    EXPECT_TRUE(AppDataMaker::check());
+}
+
+TEST_F(AppDataMakerTest, UpgradeRunsOnlyTheNewVersionAndKeepsTheSettings) {
+    writeFirstVersion();
+    runMake();
+    settings->setFloat(U::BGM_VOLUME, 0.8f);
+    settings->setInt(U::CURRENT_AREA_ID, 3);
+    writeSecondVersion();
+    EXPECT_FALSE(AppDataMaker::check());
+
+    MakeRun run = runMake();
+    EXPECT_TRUE(run.result.ok) << run.result.failure;
+    EXPECT_EQ(run.announced, 2);
+    EXPECT_EQ(run.steps, 2);
+    EXPECT_EQ(run.result.applied, std::vector<std::string>{"1.0.2"});
+    EXPECT_EQ(queryInt("select count(1) from area_user;"), 2) << "1.0.1's rows were not inserted again";
+    EXPECT_EQ(queryInt("select x from extra;"), 7);
+    EXPECT_FLOAT_EQ(settings->getFloat(U::BGM_VOLUME), 0.8f);
+    EXPECT_EQ(settings->getInt(U::CURRENT_AREA_ID), 3);
+    EXPECT_TRUE(AppDataMaker::check());
+}
+
+TEST_F(AppDataMakerTest, NothingPendingReportsOneStepAndChangesNothing) {
+    writeFirstVersion();
+    runMake();
+    settings->setInt(U::CURRENT_AREA_ID, 4);
+    ASSERT_TRUE(AppDataMaker::check());
+
+    MakeRun run = runMake();
+    EXPECT_TRUE(run.result.ok);
+    EXPECT_EQ(run.announced, 1);
+    EXPECT_EQ(run.steps, 1);
+    EXPECT_TRUE(run.result.applied.empty());
+    EXPECT_EQ(settings->getInt(U::CURRENT_AREA_ID), 4);
+    EXPECT_EQ(queryInt("select count(1) from area_user;"), 1);
+}
+
+TEST_F(AppDataMakerTest, VersionListForms) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"1.0.1;1.0.2", {"1.0.1", "1.0.2"}},
+        {"1.0.1;1.0.2;", {"1.0.1", "1.0.2"}},
+        {"1.0.1;\r\n1.0.2;\n", {"1.0.1", "1.0.2"}},
+        {"1.0.1;\n1.0.\n2;", {"1.0.1", "1.0.2"}},  // line breaks are removed anywhere
+        {"1.0.1;;1.0.2", {"1.0.1", "1.0.2"}},
+    };
+    for (const auto& [text, expected] : cases) {
+        dir.writePackaged("init/version.txt", text);
+        EXPECT_EQ(AppDataMaker::readVersions(), expected) << text;
+    }
+    for (const char* bad : {"", ";\n;", "1.0.1; 1.0.2", "../x"}) {
+        dir.writePackaged("init/version.txt", bad);
+        try {
+            AppDataMaker::readVersions();
+            ADD_FAILURE() << "accepted: " << bad;
+        } catch (const eng::FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find("init/version.txt"), std::string::npos) << e.what();
+        }
+    }
+    fs::remove(dir.packagePath() + "init/version.txt");
+    EXPECT_THROW(AppDataMaker::check(), eng::FileError);
+}
+
+TEST_F(AppDataMakerTest, ScriptSeriesEndsAtTheFirstGapAndLineBreaksSeparateTokens) {
+    dir.writePackaged("init/version.txt", "1.0.1");
+    dir.writePackaged("init/1.0.1/ddl_0.sql", "create\ntable\na\n(x\ninteger);");
+    dir.writePackaged("init/1.0.1/ddl_1.sql", "insert\r\ninto\r\na\r\nvalues\r\n(1);");
+    dir.writePackaged("init/1.0.1/ddl_3.sql", "insert into a values (3);");
+    dir.writePackaged("init/1.0.1/dml_0.sql", "insert into a values (10);");
+    MakeRun run = runMake();
+    ASSERT_TRUE(run.result.ok) << run.result.failure;
+    EXPECT_EQ(queryInt("select sum(x) from a;"), 11) << "ddl_3 must not run";
+}
+
+TEST_F(AppDataMakerTest, VersionWithoutScriptsIsStillMarked) {
+    dir.writePackaged("init/version.txt", "1.0.1");
+    EXPECT_TRUE(runMake().result.ok);
+    EXPECT_TRUE(settings->getIsInitVersion("1.0.1"));
+    EXPECT_TRUE(AppDataMaker::check());
+}
+
+TEST_F(AppDataMakerTest, FailingStatementRollsItsVersionBackAndTheNextStartRetries) {
+    writeFirstVersion();
+    writeSecondVersion();
+    dir.writePackaged("init/1.0.2/dml_0.sql",
+                      "insert into extra values (7);\ninsert into missing_table values (1);\n"
+                      "insert into extra values (8);");
+    MakeRun run = runMake();
+    EXPECT_FALSE(run.result.ok);
+    EXPECT_EQ(run.result.applied, std::vector<std::string>{"1.0.1"});
+    EXPECT_EQ(run.announced, 3);
+    EXPECT_EQ(run.steps, 1) << "no step after the failed version";
+    EXPECT_NE(run.result.failure.find("init/1.0.2/dml_0.sql"), std::string::npos) << run.result.failure;
+    EXPECT_NE(run.result.failure.find("insert into missing_table values (1);"), std::string::npos);
+    EXPECT_NE(run.result.failure.find("no such table"), std::string::npos);
+
+    EXPECT_FALSE(settings->getIsInitVersion("1.0.2"));
+    EXPECT_EQ(queryInt("select count(1) from sqlite_master where name = 'extra';"), 0)
+        << "ddl_0 rolled back too";
+    EXPECT_EQ(queryInt("select count(1) from area_user;"), 1);
+    EXPECT_TRUE(settings->getIsInitVersion("1.0.1")) << "the version before it stays applied";
+    EXPECT_EQ(settings->getInt(U::CURRENT_AREA_ID), 1);
+    EXPECT_FALSE(AppDataMaker::check());
+
+    dir.writePackaged("init/1.0.2/dml_0.sql", "insert into extra values (7);");
+    run = runMake();
+    EXPECT_TRUE(run.result.ok) << run.result.failure;
+    EXPECT_EQ(run.result.applied, std::vector<std::string>{"1.0.2"});
+    EXPECT_EQ(queryInt("select count(1) from extra;"), 1);
+    EXPECT_TRUE(AppDataMaker::check());
+}
+
+TEST_F(AppDataMakerTest, SingleMakeThrowsTheScriptError) {
+    dir.writePackaged("init/version.txt", "1.0.1");
+    dir.writePackaged("init/1.0.1/ddl_0.sql", "create table a (x integer); create tabel b (y);");
+    try {
+        AppDataMaker::make("1.0.1");
+        FAIL() << "the broken script passed";
+    } catch (const AppDataMaker::ScriptError& e) {
+        EXPECT_EQ(e.version(), "1.0.1");
+        EXPECT_EQ(e.script(), "init/1.0.1/ddl_0.sql");
+        EXPECT_EQ(e.statement(), "create tabel b (y);");
+    }
+    EXPECT_FALSE(SqliteManager::getInstance()->isExistsDb());
+    EXPECT_EQ(queryInt("select count(1) from sqlite_master where name = 'a';"), 0);
+}
+
+// The database and the settings store can disagree: a crash between the commit and the mark, a lost
+// settings file, or a database file that is gone. Whatever the database lacks runs again; what it holds
+// is only marked again.
+TEST_F(AppDataMakerTest, MarksAndDatabaseAreBroughtBackInStep) {
+    writeFirstVersion();
+    runMake();
+    settings->setInt(U::CURRENT_AREA_ID, 5);
+
+    // The mark is lost, the data is there.
+    eng::UserDefault::getInstance()->setBoolForKey("IsInitVersion_1.0.1", false);
+    EXPECT_FALSE(AppDataMaker::check());
+    MakeRun run = runMake();
+    EXPECT_TRUE(run.result.ok) << run.result.failure;
+    EXPECT_EQ(queryInt("select count(1) from area_user;"), 1) << "the scripts did not run twice";
+    EXPECT_TRUE(AppDataMaker::check());
+
+    // The database file is gone, the marks are there.
+    fs::remove(dir.path() + "quimbel_puzzle.db");
+    EXPECT_FALSE(AppDataMaker::check());
+    run = runMake();
+    EXPECT_TRUE(run.result.ok) << run.result.failure;
+    EXPECT_EQ(run.result.applied, std::vector<std::string>{"1.0.1"});
+    EXPECT_EQ(queryInt("select count(1) from area_user;"), 1);
+    EXPECT_TRUE(AppDataMaker::check());
+}
+
+TEST_F(AppDataMakerTest, DamagedDatabaseIsKeptAsACopyAndANewOneIsMade) {
+    writeFirstVersion();
+    const std::string dbPath = dir.path() + "quimbel_puzzle.db";
+    // A file that was never a database, and a real one cut short (with its journal left beside it).
+    const std::function<void()> damages[] = {
+        [&] { qptest::TempDataDir::writeFile(dbPath, std::string(3000, 'z')); },
+        [&] {
+            SqliteManager::getInstance()->create(
+                "create table big (x text); with recursive n(i) as (select 1 union all select i + 1 from n "
+                "where "
+                "i < 400) insert into big select printf('%.*c', 500, 'y') from n;");
+            fs::resize_file(dbPath, fs::file_size(dbPath) / 2);
+            qptest::TempDataDir::writeFile(dbPath + "-journal", "not a journal");
+        },
+    };
+    for (const auto& damage : damages) {
+        fs::remove(dbPath);
+        runMake();
+        ASSERT_TRUE(AppDataMaker::check());
+        fs::remove(dbPath);
+        damage();
+        const std::string damagedBytes = qptest::readFile(dbPath);
+        EXPECT_FALSE(AppDataMaker::check());
+
+        clock.advance(1);
+        MakeRun run = runMake();
+        EXPECT_TRUE(run.result.ok) << run.result.failure;
+        EXPECT_NE(run.result.notice.find("damaged"), std::string::npos) << run.result.notice;
+        std::string copy;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            std::string name = entry.path().filename().string();
+            if (name.find("quimbel_puzzle.db.damaged-") == 0 && name.find("-journal") == std::string::npos &&
+                run.result.notice.find(name) != std::string::npos)
+                copy = entry.path().string();
+        }
+        ASSERT_FALSE(copy.empty()) << "the notice names the copy: " << run.result.notice;
+        EXPECT_EQ(qptest::readFile(copy), damagedBytes) << "the copy is the damaged file, byte for byte";
+        EXPECT_FALSE(fs::exists(dbPath + "-journal")) << "the old journal went with its file";
+        EXPECT_EQ(queryInt("select count(1) from area_user;"), 1);
+        EXPECT_TRUE(AppDataMaker::check());
+    }
+}
+
+}  // namespace
