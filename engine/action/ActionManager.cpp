@@ -223,7 +223,15 @@ void ActionManager::resumeTarget(Node* target) {
 void ActionManager::update(float dt) {
     Impl& m = *mImpl;
     const uint64_t serial = ++m.updates;
-    ++m.updating;
+    // Ends the update even when a callback throws, so that later removals are not deferred forever.
+    struct UpdateScope {
+        Impl& m;
+        explicit UpdateScope(Impl& impl) : m(impl) { ++m.updating; }
+        ~UpdateScope() {
+            --m.updating;
+            m.settle();
+        }
+    } scope(m);
     // Indexes, not iterators: callbacks may add targets and actions (and so reallocate) at any point.
     for (size_t t = 0; t < m.order.size(); ++t) {
         TargetEntry* entry = m.order[t].get();
@@ -236,8 +244,6 @@ void ActionManager::update(float dt) {
             if (!entry->slots[i].removed && action->isDone()) m.remove(*entry, i);
         }
     }
-    --m.updating;
-    m.settle();
 }
 
 }  // namespace eng

@@ -204,6 +204,20 @@ TEST(ActionManager, RunningAnActionTwiceIsAnError) {
     EXPECT_EQ(rig.node->getPositionX(), 2);
 }
 
+TEST(ActionManager, ACallbackThatThrowsLeavesTheManagerUsable) {
+    ActionRig rig;
+    Probe::alive = 0;
+    Probe* target = Probe::create();
+    rig.run(CallFunc::create([] { throw EngineError("from a callback"); }));
+    rig.run(DelayTime::create(1), target);
+    AutoreleasePool::getInstance().clear();
+    EXPECT_THROW(rig.frames(1), EngineError);
+    rig.manager.removeAllActionsFromTarget(target);  // released at once, not left for a sweep
+    EXPECT_EQ(Probe::alive, 0);
+    rig.frames(1);  // the call that threw has had its step and is dropped
+    EXPECT_EQ(rig.manager.getNumberOfRunningActions(), 0u);
+}
+
 // ---- through the node and the director
 
 TEST(NodeActions, RunOnAScenePollByTagAndStepForward) {
