@@ -68,7 +68,10 @@ public:
                       << "\n";
         mDirector->setFrameSize(mWindow.drawableSize());
         installAudio(mOptions.verbose);
-        if (!mApp.applicationDidFinishLaunching()) return 1;
+        if (!mApp.applicationDidFinishLaunching()) {
+            mDirector->reset();
+            return 1;
+        }
         // The game chose its design size at launch; from here on the frame follows the window.
         applyFrameSize(mDirector, mWindow.drawableSize());
 
@@ -187,12 +190,17 @@ private:
         for (const std::string& error : mWindow.renderer().errors())
             std::cerr << "renderer error: " << error << "\n";
         mDirector->reset();
-        Audio::setBackend(nullptr);
     }
+
+    // Whatever ends the run (an error from the game too), the sound device closes before the window.
+    struct AudioGuard {
+        ~AudioGuard() { Audio::setBackend(nullptr); }
+    };
 
     Application& mApp;
     const RunOptions& mOptions;
     DesktopWindow mWindow;
+    AudioGuard mAudioGuard;
     Director* mDirector;
     InputMapper mInput;
     StatsOverlay mStats;

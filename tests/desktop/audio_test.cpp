@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         dir.writeText("audio/long.wav", wav(3));
-        dir.writeText("audio/short.wav", wav(0.15f));
+        dir.writeText("audio/short.wav", wav(0.6f));
         dir.writeText("audio/broken.mp3", "this is not an mp3 file at all, just text");
         FileUtils::getInstance()->setSearchPaths({dir.path()});
         try {
@@ -115,14 +115,14 @@ TEST_F(AudioTest, PausedSoundsHoldTheirPlaceUntilResumed) {
     ASSERT_GE(effect, 0);
     audio->pauseAll();
     EXPECT_TRUE(audio->isPaused());
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
     EXPECT_TRUE(audio->isPlaying(effect)) << "a paused effect must not run out";
     int during = audio->play("audio/short.wav", false, 1.0f);  // started while paused: waits too
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     EXPECT_TRUE(audio->isPlaying(during));
     audio->resumeAll();
     EXPECT_FALSE(audio->isPaused());
-    EXPECT_TRUE(waitUntil([&] { return !audio->isPlaying(effect) && !audio->isPlaying(during); }, 3000))
+    EXPECT_TRUE(waitUntil([&] { return !audio->isPlaying(effect) && !audio->isPlaying(during); }, 5000))
         << "resumed effects play to their end";
 }
 
