@@ -29,6 +29,10 @@ public:
         ++mVersion;
     }
 
+    // Sampling wished by the game: wrap by repeating the picture (tiled backgrounds) instead of clamping
+    // at its edges. Filtering is linear either way.
+    bool repeatWrap = false;
+
     // Backend data (a GPU texture id), owned by the backend.
     uintptr_t backendHandle = 0;
     unsigned backendVersion = 0;
