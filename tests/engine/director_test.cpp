@@ -45,8 +45,8 @@ TEST(ResolutionPolicy, FramePixelsMapToDesignUnitsWithYUp) {
 
 TEST(SceneChange, FadeReplacesTheSceneAfterItsDurationAndBlocksTouches) {
     Harness harness;
-    Scene* first = Scene::create();
-    harness.runScene(first);
+    RefPtr<Scene> first = Scene::create();  // kept so it can be asked about after the fade drops it
+    harness.runScene(first.get());
     Scene* second = Scene::create();
     Director::getInstance()->replaceScene(TransitionFade::create(1.5f, second));
     harness.step();
