@@ -2,6 +2,7 @@
 // collide, and it dies with the test process.
 #include "VirtualDisplay.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -82,9 +83,19 @@ struct Server {
     }
 };
 
+// Mesa's GLX library and software driver are unloaded when the last context goes; the leak checker
+// then no longer sees the memory their globals still point to and reports it as leaked. Kept loaded
+// for the whole test process, they are checked like everything else.
+void keepGlDriversLoaded() {
+    for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(library, RTLD_NOW | RTLD_NODELETE);
+}
+
 }  // namespace
 
 std::string ensureDisplay() {
+    static const bool kept = (keepGlDriversLoaded(), true);
+    (void)kept;
     if (haveProgram("Xvfb")) {
         static Server server;
         return server.error;
@@ -95,3 +106,8 @@ std::string ensureDisplay() {
 }
 
 }  // namespace qptest
+
+// SDL's window system keeps a D-Bus connection whose buffers D-Bus frees only when the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
