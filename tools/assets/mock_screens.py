@@ -96,10 +96,76 @@ def puzzle(assets, out, w=6, h=7):
     s.save(os.path.join(out, "mock_puzzle.png"))
 
 
+def menu_dialog(assets, out):
+    """The pause menu over a board: short frame, title and buttons, the close button and character 1."""
+    s = Screen(assets)
+    s.image_path = os.path.join(out, "mock_puzzle.png")
+    s.ctx.set_source_surface(cairo.ImageSurface.create_from_png(s.image_path), 0, 0)
+    s.ctx.paint()
+    s.dim(100 / 255)
+    s.put("image/common/stamina/staminabase01.png", 175, 1250)
+    for i in range(3):
+        s.put("image/common/stamina/stamina01.png", 30 + 50 * i, 1265)
+    s.put("image/common/stamina/staminabutton01.png", 295, 1250)
+    s.put("image/common/dialog/dialog_base02.png", 375, 880)
+    cx, cy = 385, 860
+    for x, b in ((-145, "button_backarea_dialog"), (0, "button_tryagain_dialog"), (145, "button_commentary_dialog")):
+        s.put(f"image/game_main/menu/{b}.png", cx + x, cy - 75)
+    s.put("image/common/dialog/btn_dialog_close.png", 495, 383)
+    s.put("image/character/chara_001/chara_001_01.png", 225, 333, 1.8)
+    s.save(os.path.join(out, "mock_menu.png"))
+
+
+def page_dialog(assets, out):
+    s = Screen(assets)
+    s.put("image/tutorial_area/area_00_bg_01.png", 375, 667)
+    s.dim(100 / 255)
+    s.put("image/common/dialog/dialog_base01.png", 375, 880)
+    ox, oy = 385 - 275, 860 - 225  # a 550 x 450 page
+    s.put("image/common/tutorial/area_bg_short.png", ox + 275, oy + 275, 0.35)
+    s.put("image/common/tutorial/hand.png", ox + 330, oy + 230)
+    s.put("image/common/tutorial/parts_dottedline.png", ox + 275, oy + 150)
+    s.put("image/common/tutorial/button_detailed_dialog.png", ox + 550 - 90, oy + 100)
+    s.put("image/common/util/button_pagedown_dialog.png", 495 - 360, 333 + 180)
+    s.put("image/common/util/button_pageup_dialog.png", 495 + 115, 333 + 180)
+    s.put("image/common/dialog/btn_dialog_yes.png", 495, 403)
+    s.put("image/common/dialog/btn_dialog_no.png", 495, 263)
+    s.put("image/character/chara_001/chara_001_02.png", 225, 333, 1.8)
+    s.put("image/common/util/exclamation_mark.png", 275, 383)
+    s.save(os.path.join(out, "mock_pages.png"))
+
+
+def title(assets, out):
+    s = Screen(assets)
+    t = "image/title/"
+    s.put(t + "title_bg01.png", 375, 667)
+    s.put(t + "title_quimbelparts01.png", 375, 640)
+    s.put(t + "title_quimbel01.png", 375, 400)
+    s.put(t + "title_credit.png", 375, 150)
+    s.put(t + "title_logo.png", 375, 1110)
+    s.save(os.path.join(out, "mock_title.png"))
+
+
+def tutorial_area(assets, out):
+    s = Screen(assets)
+    s.sheet("image/area/stage/area_square.plist")
+    s.put("image/tutorial_area/area_00_bg_01.png", 375, 667)
+    s.put("area_square_01.png", 375, 400)
+    s.put("image/character/chara_001/chara_001_01.png", 375, 450)
+    s.put("area_square_03.png", 200, 400)
+    s.put("image/character/chara_001/chara_001_02.png", 700, 450)
+    s.put("image/tutorial_area/area_00_gate_01.png", 375 + 290, 466)
+    s.save(os.path.join(out, "mock_tutorial_area.png"))
+
+
 def main():
     assets, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
     puzzle(assets, out)
+    menu_dialog(assets, out)
+    page_dialog(assets, out)
+    title(assets, out)
+    tutorial_area(assets, out)
     print(f"mock screens written to {out}")
 
 

@@ -240,3 +240,51 @@ def sparkle_path(cx, cy, r, k=0.28):
         p = pts[i % 8]
         d += f" Q{fmt(cx)} {fmt(cy)} {fmt(p[0])} {fmt(p[1])}" if i % 2 == 1 else f" L{fmt(p[0])} {fmt(p[1])}"
     return d + " Z"
+
+
+# Interface pieces -----------------------------------------------------------------------------------------
+def button_body(s, x, y, w, h, colour, r=None, lip=8, line=LINE_UI):
+    """A rounded push button in `colour` (a palette stem with _light and _shade variants): the face sits on
+    a darker lip so it reads as pressable. (x, y, w, h) is the whole button including the lip."""
+    r = min(h / 2, 24) if r is None else r
+    base, light, shade = P[colour], P[colour + "_light"], P[colour + "_shade"]
+    s.add(f'<rect x="{fmt(x)}" y="{fmt(y + lip)}" width="{fmt(w)}" height="{fmt(h - lip)}" rx="{fmt(r)}" '
+          f'fill="{shade}" stroke="{P["outline"]}" stroke-width="{fmt(line)}"/>')
+    face_h = h - lip
+    s.add(f'<rect x="{fmt(x)}" y="{fmt(y)}" width="{fmt(w)}" height="{fmt(face_h)}" rx="{fmt(r)}" '
+          f'fill="{s.linear([(0, light), (0.55, base)])}" stroke="{P["outline"]}" stroke-width="{fmt(line)}"/>')
+    s.add(f'<rect x="{fmt(x + r * 0.6)}" y="{fmt(y + 6)}" width="{fmt(w - r * 1.2)}" height="{fmt(face_h * 0.22)}" '
+          f'rx="{fmt(face_h * 0.11)}" fill="#fff" opacity="0.35"/>')
+    return y + face_h / 2  # the face's centre line, for its label
+
+
+def round_button(s, cx, cy, r, colour, lip=7, line=LINE_UI):
+    """A round push button; returns the centre of its face."""
+    base, light, shade = P[colour], P[colour + "_light"], P[colour + "_shade"]
+    s.add(f'<circle cx="{fmt(cx)}" cy="{fmt(cy + lip)}" r="{fmt(r)}" fill="{shade}" stroke="{P["outline"]}" '
+          f'stroke-width="{fmt(line)}"/>')
+    s.add(f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}" fill="{s.radial([(0, light), (1, base)], 0.4, 0.3, 0.8)}" '
+          f'stroke="{P["outline"]}" stroke-width="{fmt(line)}"/>')
+    s.add(f'<ellipse cx="{fmt(cx - r * 0.25)}" cy="{fmt(cy - r * 0.55)}" rx="{fmt(r * 0.45)}" ry="{fmt(r * 0.2)}" '
+          f'fill="#fff" opacity="0.4"/>')
+    return cx, cy
+
+
+def button_label(x, y, text, size, colour="white", outline=None, stroke=None):
+    """White text with a dark outline in the button's own shade: the one way labels sit on buttons."""
+    return label(x, y, text, size, P[colour] if colour in P else colour, stroke=outline or P["outline"],
+                 stroke_w=stroke or max(4, size * 0.22))
+
+
+def panel(s, x, y, w, h, r=28, fill=None, rim=None, line=LINE_UI):
+    """A dialog panel: a cream board in a wooden rim with a soft drop shadow."""
+    fill = fill or P["cream"]
+    rim = rim or P["wood"]
+    s.add(f'<rect x="{fmt(x + 4)}" y="{fmt(y + 8)}" width="{fmt(w - 4)}" height="{fmt(h - 8)}" rx="{fmt(r)}" '
+          f'fill="#000" opacity="0.18"/>')
+    s.add(f'<rect x="{fmt(x)}" y="{fmt(y)}" width="{fmt(w - 4)}" height="{fmt(h - 8)}" rx="{fmt(r)}" fill="{rim}" '
+          f'stroke="{P["outline"]}" stroke-width="{fmt(line)}"/>')
+    inset = 12
+    s.add(f'<rect x="{fmt(x + inset)}" y="{fmt(y + inset)}" width="{fmt(w - 4 - 2 * inset)}" '
+          f'height="{fmt(h - 8 - 2 * inset)}" rx="{fmt(r - 8)}" fill="{fill}" stroke="{P["wood_shade"]}" '
+          f'stroke-width="3"/>')
