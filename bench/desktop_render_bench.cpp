@@ -87,6 +87,23 @@ void BM_BuildAndSubmitToGpu(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAndSubmitToGpu)->Unit(benchmark::kMicrosecond);
 
+// The same frame without the scene walk: batching, the vertex upload and the draw call alone.
+void BM_SubmitToGpu(benchmark::State& state) {
+    auto window = openWindow(state);
+    if (!window) return;
+    Harness harness(Size(375, 667));
+    harness.runScene(spriteScene());
+    auto& renderer = window->renderer();
+    for (auto _ : state) {
+        renderer.render(Director::getInstance()->getDrawList(), Director::getInstance()->getView());
+        state.PauseTiming();
+        window->swap();
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = double(renderer.stats().drawCalls);
+}
+BENCHMARK(BM_SubmitToGpu)->Unit(benchmark::kMicrosecond);
+
 void BM_UnchangedLabel(benchmark::State& state) {
     auto window = openWindow(state);
     if (!window) return;
