@@ -54,7 +54,7 @@ void writeToolkitAssets(const std::string& root) {
 }
 
 eng::Vec2 worldOf(const eng::Node* node) {
-    return node->convertToWorldSpace(eng::Vec2(0, 0));
+    return node->convertToWorldSpaceAR(eng::Vec2(0, 0));
 }
 
 UiTest::UiTest() {

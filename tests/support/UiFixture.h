@@ -31,7 +31,7 @@ void writePicture(const std::string& root, const std::string& relative, int widt
 // "fonts/uzura.ttf" and the two sounds the toolkit plays under `root`.
 void writeToolkitAssets(const std::string& root);
 
-// The world position of a node's origin.
+// The world position of a node's anchor point (where its position puts it).
 eng::Vec2 worldOf(const eng::Node* node);
 
 class UiTest : public ::testing::Test {
