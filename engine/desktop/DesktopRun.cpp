@@ -17,14 +17,14 @@
 #include "engine/headless/HeadlessAudio.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 
 namespace eng::desktop {
 
 ResolutionPolicy policyForFrame(const Size& frame) {
-    bool wider = frame.width * DesktopWindow::kDesignHeight > frame.height * DesktopWindow::kDesignWidth;
-    return wider ? ResolutionPolicy::FixedHeight : ResolutionPolicy::ShowAll;
+    return fixedHeightWhenWider(frame, Size(DesktopWindow::kDesignWidth, DesktopWindow::kDesignHeight));
 }
 
 namespace {
@@ -48,7 +48,7 @@ void applyFrameSize(Director* director, const Size& drawable) {
     director->setFrameSize(drawable);
     const ViewMapping& view = director->getView();
     director->setDesignResolutionSize(view.requestedDesignSize.width, view.requestedDesignSize.height,
-                                      policyForFrame(drawable));
+                                      fixedHeightWhenWider(drawable, view.requestedDesignSize));
 }
 
 class Loop {
@@ -68,6 +68,7 @@ public:
                       << "\n";
         mDirector->setFrameSize(mWindow.drawableSize());
         installAudio(mOptions.verbose);
+        Clipboard::setBackend([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
         if (!mApp.applicationDidFinishLaunching()) {
             mDirector->reset();
             return 1;
@@ -194,7 +195,10 @@ private:
 
     // Whatever ends the run (an error from the game too), the sound device closes before the window.
     struct AudioGuard {
-        ~AudioGuard() { Audio::setBackend(nullptr); }
+        ~AudioGuard() {
+            Audio::setBackend(nullptr);
+            Clipboard::setBackend(nullptr);
+        }
     };
 
     Application& mApp;

@@ -24,8 +24,7 @@ Harness::Harness(Size frameSize) {
     Director* director = Director::getInstance();
     director->reset();
     director->setFrameSize(frameSize);
-    bool wider = frameSize.width / frameSize.height > 750.0f / 1334.0f;
-    director->setDesignResolutionSize(750, 1334, wider ? ResolutionPolicy::FixedHeight : ResolutionPolicy::ShowAll);
+    director->setDesignResolutionSize(750, 1334, fixedHeightWhenWider(frameSize, Size(750, 1334)));
     Audio::setBackend(std::make_unique<HeadlessAudio>());
 }
 

@@ -13,6 +13,11 @@ namespace eng {
 
 // ---- view mapping
 
+ResolutionPolicy fixedHeightWhenWider(const Size& frame, const Size& design) {
+    bool wider = frame.width * design.height > frame.height * design.width;
+    return wider ? ResolutionPolicy::FixedHeight : ResolutionPolicy::ShowAll;
+}
+
 void ViewMapping::recompute() {
     designSize = requestedDesignSize;
     if (frameSize.width <= 0 || frameSize.height <= 0 || designSize.width <= 0 || designSize.height <= 0) return;

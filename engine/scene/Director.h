@@ -24,6 +24,10 @@ enum class ResolutionPolicy {
     NoBorder,
 };
 
+// Fixed height when the frame is wider than the design aspect (a wider screen shows more to the sides),
+// show-all otherwise (a narrower screen letterboxes the design area).
+ResolutionPolicy fixedHeightWhenWider(const Size& frame, const Size& design);
+
 // How design units map to the frame (the window or screen, in pixels, y down).
 struct ViewMapping {
     Size frameSize{750, 1334};

@@ -5,6 +5,7 @@
 #include "app/AnalyzeManager.h"
 #include "app/AudioManager.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -14,10 +15,9 @@ constexpr float kDesignHeight = 1334.0f;
 
 void AppDelegate::applyDesignResolution() {
     auto* director = eng::Director::getInstance();
-    eng::Size frame = director->getFrameSize();
-    bool wider = frame.width / frame.height > kDesignWidth / kDesignHeight;
-    director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
-                                      wider ? eng::ResolutionPolicy::FixedHeight : eng::ResolutionPolicy::ShowAll);
+    const eng::Size design(kDesignWidth, kDesignHeight);
+    director->setDesignResolutionSize(design.width, design.height,
+                                      eng::fixedHeightWhenWider(director->getFrameSize(), design));
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -25,6 +25,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
     applyDesignResolution();
     director->setContentScaleFactor(1.0f);
+    eng::Label::setDefaultFontFile("fonts/uzura.ttf");
     AdvertiseManager::getInstance()->initialize();
     AnalyzeManager::getInstance()->initialize();
     // The first scene shows once every sound is loaded; until the title scene exists it is an empty one.

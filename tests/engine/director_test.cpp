@@ -93,3 +93,11 @@ TEST(MainLoop, StoppedAnimationSkipsFrames) {
     harness.step();
     EXPECT_EQ(Director::getInstance()->getTotalFrames(), frames + 1);
 }
+
+TEST(ResolutionPolicy, WiderThanTheDesignAspectMeansFixedHeight) {
+    const Size design(750, 1334);
+    EXPECT_EQ(fixedHeightWhenWider({1080, 1920}, design), ResolutionPolicy::FixedHeight);  // 9:16, just wider
+    EXPECT_EQ(fixedHeightWhenWider({1536, 2048}, design), ResolutionPolicy::FixedHeight);  // 3:4
+    EXPECT_EQ(fixedHeightWhenWider({1080, 2400}, design), ResolutionPolicy::ShowAll);      // 9:20
+    EXPECT_EQ(fixedHeightWhenWider({750, 1334}, design), ResolutionPolicy::ShowAll);       // exactly the design
+}
