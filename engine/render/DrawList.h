@@ -24,7 +24,7 @@ enum class BlendMode : uint8_t {
 
 struct Vertex {
     Vec2 position;   // design units, after every transform
-    Vec2 texCoord;   // 0..1 in the texture
+    Vec2 texCoord;   // 0..1 in the texture, v = 0 at its top row (the first row of its pixels)
     Color4B color;   // tint and opacity (straight alpha)
 };
 
