@@ -5,6 +5,7 @@
 #include "PuzzleFixture.h"
 #include "app/AudioManager.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
 #include "puzzle/Animal.h"
 #include "puzzle/Barricade.h"
 #include "puzzle/BarricadeFactory.h"
@@ -135,6 +136,35 @@ TEST_F(BarricadeTest, ReplayPushIsSilent) {
     GameData::isSimulate = false;
     EXPECT_TRUE(crap->isEffect());
     EXPECT_TRUE(sounds().empty());
+}
+
+}  // namespace
+}  // namespace puzzletest
+
+namespace puzzletest {
+namespace {
+
+TEST_F(BarricadeTest, ObstaclesShowTheirTwoFramesInTurnEverySixTenthsOfASecond) {
+    auto field = makeField({".c .a2,1 . ."});
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(field->getNode());
+    mHarness->runScene(scene);  // one frame
+    const Strings first = {"field_object_chicken_01.png", "field_object_norimaki_2_01.png"};
+    const Strings second = {"field_object_chicken_02.png", "field_object_norimaki_2_02.png"};
+    auto shown = [&] {
+        Strings names = visibleFrames(field->getBarricade(0));
+        for (const std::string& name : visibleFrames(field->getBarricade(1))) names.push_back(name);
+        return names;
+    };
+    mHarness->step(34);  // 35 frames: just short of 0.6 s
+    EXPECT_EQ(shown(), first);
+    mHarness->step(1);
+    EXPECT_EQ(shown(), second);
+    mHarness->step(36);
+    EXPECT_EQ(shown(), first);
+    field->getBarricade(1)->changeState();  // the new facing animates too
+    mHarness->step(36);
+    EXPECT_EQ(visibleFrames(field->getBarricade(1)), Strings{"field_object_norimaki_1_02.png"});
 }
 
 }  // namespace
