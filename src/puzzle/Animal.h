@@ -32,6 +32,8 @@ public:
     bool isEffect() const override { return mIsMoving; }
 
     const std::vector<GameDefine::eDIRECTION>& getDirectionList() const { return mDirections; }
+    // The position of the current direction in the list (tools report it alongside the direction).
+    size_t getDirectionNo() const { return mDirectionNo; }
 
 private:
     static bool parseDirections(const std::string& text, std::vector<GameDefine::eDIRECTION>& out);
