@@ -17,7 +17,7 @@ class Texture;
 class ShaderManager {
 public:
     // The numbers are stable.
-    enum eSHADER_TYPE {
+    enum eSHADER_TYPE : int {
         NORMAL = 0,     // the engine's own textured program
         GRAYSCALE = 1,  // "shader/glayscale.vert" + "shader/glayscale.frag", u_Rate 0.0
     };

@@ -9,10 +9,12 @@
 
 #include "app/AudioManager.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "ui/TouchDataManager.h"
+#include "ui/TouchSprite.h"
 
 namespace qptest {
 
@@ -53,6 +55,15 @@ void writeToolkitAssets(const std::string& root) {
     }
 }
 
+std::vector<TouchSprite*> buttonsIn(eng::Node* root) {
+    std::vector<TouchSprite*> out;
+    for (eng::Node* child : root->getChildren()) {
+        if (auto* button = dynamic_cast<TouchSprite*>(child)) out.push_back(button);
+        for (TouchSprite* inner : buttonsIn(child)) out.push_back(inner);
+    }
+    return out;
+}
+
 eng::Vec2 worldOf(const eng::Node* node) {
     return node->convertToWorldSpaceAR(eng::Vec2(0, 0));
 }
@@ -67,6 +78,10 @@ UiTest::UiTest() {
     auto* files = eng::FileUtils::getInstance();
     mSavedSearchPaths = files->getSearchPaths();
     files->setSearchPaths({mRoot});
+    // Settings written by the code under test stay in the scratch folder.
+    fs::create_directories(mRoot + "data");
+    files->setWritablePath(mRoot + "data/");
+    eng::UserDefault::getInstance()->setFilePath(mRoot + "data/UserDefault.txt");
     startScene();
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/headless/Harness.h"
 #include "engine/math/Geometry.h"
@@ -14,6 +16,7 @@ namespace eng {
 class Node;
 class Scene;
 }  // namespace eng
+class TouchSprite;
 
 namespace qptest {
 
@@ -30,6 +33,9 @@ void writePicture(const std::string& root, const std::string& relative, int widt
 // Writes the dialog frames, dialog and page buttons, character 1, "test/button*.png", the font
 // "fonts/uzura.ttf" and the two sounds the toolkit plays under `root`.
 void writeToolkitAssets(const std::string& root);
+
+// The picture buttons under a node, in the order they were added (depth first).
+std::vector<TouchSprite*> buttonsIn(eng::Node* root);
 
 // The world position of a node's anchor point (where its position puts it).
 eng::Vec2 worldOf(const eng::Node* node);

@@ -185,7 +185,7 @@ TEST_F(DialogTest, AlertCloseRunsTheCallbackWithTheDialogAndAutoRemoveTakesItAwa
         AlertDialog* dialog = shown(AlertDialog::create(
             "note", [&](AlertDialog* d) { seen = d; }, autoRemove));
         eng::RefPtr<AlertDialog> keep(dialog);
-        auto* close = mHarness->findAllOfType<TouchSprite>().front();
+        auto* close = qptest::buttonsIn(dialog).front();
         EXPECT_EQ(qptest::worldOf(close), qptest::worldOf(dialog->getChara()) + Vec2(270, 50));
         tapAndSettle(qptest::worldOf(close));
         EXPECT_EQ(seen, dialog);
@@ -202,7 +202,7 @@ TEST_F(DialogTest, ConfirmYesLeavesItOpenAndNoClosesItOnlyWithAutoRemove) {
         ConfirmDialog* dialog = shown(ConfirmDialog::create(
             "sure?", "really", [&] { ++yes; }, [&] { ++no; }, autoRemove));
         eng::RefPtr<ConfirmDialog> keep(dialog);
-        auto buttons = mHarness->findAllOfType<TouchSprite>();
+        auto buttons = qptest::buttonsIn(dialog);
         ASSERT_EQ(buttons.size(), 2u);
         const Vec2 yesPos = qptest::worldOf(buttons[0]), noPos = qptest::worldOf(buttons[1]);
         EXPECT_EQ(yesPos - noPos, Vec2(0, 140));
@@ -241,6 +241,7 @@ protected:
 
 TEST_F(PageDialogTest, OnePageShowsNoPageButtonsAndTheCloseButtonAtOnce) {
     PageDialog* dialog = make(1, false);
+    eng::RefPtr<PageDialog> keep(dialog);
     EXPECT_FALSE(visible(dialog->getPrevBtn()));
     EXPECT_FALSE(visible(dialog->getNextBtn()));
     EXPECT_TRUE(visible(dialog->getCloseBtn()));
