@@ -76,7 +76,9 @@ TEST_F(StaminaTest, ShowsTheHeartsAndTheCountdownOnlyWhileHeartsAreMissing) {
         for (int i = 0; i < std::max(0, c.info.heartCount); ++i) EXPECT_TRUE(gauge->getHeart(i)->isVisible());
         EXPECT_EQ(gauge->getRecoveryButton()->isVisible(), c.text != nullptr);
         EXPECT_EQ(gauge->getCountdownLabel()->isVisible(), c.text != nullptr);
-        if (c.text) EXPECT_EQ(gauge->getCountdownLabel()->getString(), c.text);
+        if (c.text) {
+            EXPECT_EQ(gauge->getCountdownLabel()->getString(), c.text);
+        }
     }
 
     // Every frame follows the clock.
