@@ -98,6 +98,23 @@ bool isActive(const EventListener* l) {
 
 }  // namespace
 
+std::vector<RefPtr<EventListener>> EventDispatcher::listenersByPriority(bool keyboard) const {
+    // The node drawn last comes first; the overlay is drawn above the scene.
+    std::unordered_map<const Node*, int> order;
+    int next = 0;
+    if (mRoot) numberInDrawOrder(mRoot, order, next);
+    if (mOverlayRoot) numberInDrawOrder(mOverlayRoot, order, next);
+    std::vector<RefPtr<EventListener>> sorted;
+    for (auto* l : mImpl->listeners) {
+        bool isKeyboard = l->getType() == EventListener::Type::Keyboard;
+        if (!l->mRemoved && isKeyboard == keyboard && order.count(l->getNode())) sorted.emplace_back(l);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+        return order[a->getNode()] > order[b->getNode()];
+    });
+    return sorted;
+}
+
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
     if (!mEnabled || points.empty()) return;
     Impl& impl = *mImpl;
@@ -122,18 +139,7 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchP
     }
     if (touches.empty()) return;
 
-    // Listeners by priority: the node drawn last first; the overlay above the scene.
-    std::unordered_map<const Node*, int> order;
-    int next = 0;
-    if (mRoot) numberInDrawOrder(mRoot, order, next);
-    if (mOverlayRoot) numberInDrawOrder(mOverlayRoot, order, next);
-    std::vector<RefPtr<EventListener>> sorted;
-    for (auto* l : impl.listeners)
-        if (!l->mRemoved && l->getType() != EventListener::Type::Keyboard && order.count(l->getNode()))
-            sorted.emplace_back(l);
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-        return order[a->getNode()] > order[b->getNode()];
-    });
+    std::vector<RefPtr<EventListener>> sorted = listenersByPriority(false);
 
     ++impl.dispatching;
     std::vector<Touch*> forAllAtOnce;
@@ -193,17 +199,7 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchP
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     if (!mEnabled) return;
     Impl& impl = *mImpl;
-    std::unordered_map<const Node*, int> order;
-    int next = 0;
-    if (mRoot) numberInDrawOrder(mRoot, order, next);
-    if (mOverlayRoot) numberInDrawOrder(mOverlayRoot, order, next);
-    std::vector<RefPtr<EventListener>> sorted;
-    for (auto* l : impl.listeners)
-        if (!l->mRemoved && l->getType() == EventListener::Type::Keyboard && order.count(l->getNode()))
-            sorted.emplace_back(l);
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-        return order[a->getNode()] > order[b->getNode()];
-    });
+    std::vector<RefPtr<EventListener>> sorted = listenersByPriority(true);
     ++impl.dispatching;
     for (auto& listener : sorted) {
         if (listener->mRemoved || !isActive(listener.get())) continue;

@@ -108,6 +108,9 @@ public:
     void setOverlayRoot(Node* root) { mOverlayRoot = root; }
 
 private:
+    // Active or not, the touch (or keyboard) listeners of nodes in the tree, highest priority first.
+    std::vector<RefPtr<EventListener>> listenersByPriority(bool keyboard) const;
+
     struct Impl;
     std::unique_ptr<Impl> mImpl;
     bool mEnabled = true;
