@@ -6,6 +6,7 @@
 
 #include "PuzzleFixture.h"
 #include "app/AudioManager.h"
+#include "engine/scene/Scene.h"
 #include "puzzle/Barricade.h"
 #include "puzzle/GameCalculator.h"
 #include "puzzle/GameData.h"
@@ -268,6 +269,28 @@ TEST_F(FieldTest, MovingObstacleIsDrawnWithItsNewRowOnceItCrossesIntoIt) {
     EXPECT_EQ(animal->getLocalZOrder(), 49);
     field->update(-1);
     EXPECT_EQ(animal->getLocalZOrder(), 51);
+}
+
+TEST_F(FieldTest, LowerRowsAreDrawnOverHigherOnesAndAWalkerJoinsItsNewRow) {
+    auto field = makeField({
+        "G .c .   .",
+        "N .  .a0 .",
+    });
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(field->getNode());
+    mHarness->runScene(scene);
+    auto drawn = [&] {
+        Strings names;
+        for (const auto& command : mHarness->drawList().commands) names.push_back(command.frameName);
+        return names;
+    };
+    EXPECT_EQ(drawn(), (Strings{"field_object_goal_01.png", "field_object_chicken_01.png",
+                                "field_object_nori_01.png", "field_object_norimaki_0_01.png"}));
+    field->prepareNextMove(-1);
+    for (int f = 0; f < 20; ++f) field->update(-1);
+    mHarness->step();
+    EXPECT_EQ(drawn(), (Strings{"field_object_goal_01.png", "field_object_chicken_01.png",
+                                "field_object_norimaki_0_01.png", "field_object_nori_01.png"}));
 }
 
 TEST_F(FieldTest, ReplayOfPushesCracksAndPadsIsSilent) {
