@@ -101,7 +101,12 @@ Field::Field(const Stage& stage, const std::vector<StageSquare>& squares,
     }
 }
 
-Field::~Field() = default;
+Field::~Field() {
+    // A board that was never shown (a tool's or a test's) is the last owner of its node: stop the idle
+    // animations, or the action manager would keep their sprites alive for good. A shown board's node
+    // is cleaned up by its owner when it leaves the scene.
+    if (!mNode->getParent()) mNode->cleanup();
+}
 
 int Field::checked(int index) const {
     if (index < 0 || index >= cellCount()) {

@@ -6,6 +6,8 @@
 
 #include "PuzzleFixture.h"
 #include "app/AudioManager.h"
+#include "engine/action/ActionManager.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/Barricade.h"
 #include "puzzle/GameCalculator.h"
@@ -79,6 +81,16 @@ TEST_F(FieldTest, BadRecordsAreNamed) {
     GameCalculator::mData = {5, 2};
     BoardText text = parseBoard({". . . .", ". . . ."});
     EXPECT_THROW(Field(text.stage, text.squares, text.barricades), std::logic_error);
+}
+
+TEST_F(FieldTest, BoardThatWasNeverShownLeavesNoAnimationBehind) {
+    eng::ActionManager* actions = eng::Director::getInstance()->getActionManager();
+    const size_t before = actions->getNumberOfRunningActions();
+    {
+        auto field = makeField({".c .a0 .a1,2 ."});
+        EXPECT_EQ(actions->getNumberOfRunningActions(), before + 9);  // one idle loop per picture
+    }
+    EXPECT_EQ(actions->getNumberOfRunningActions(), before);
 }
 
 TEST_F(FieldTest, NeighboursStopAtTheEdgesWithoutWrapping) {
