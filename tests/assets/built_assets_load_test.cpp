@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BuiltAssets.h"
+#include "engine/base/Ref.h"
 #include "engine/particle/ParticleConfig.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -14,7 +15,10 @@ namespace {
 class BuiltAssetsLoad : public ::testing::Test {
 protected:
     void SetUp() override { assettest::useBuiltAssets(); }
-    void TearDown() override { eng::SpriteFrameCache::getInstance()->removeSpriteFrames(); }
+    void TearDown() override {
+        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        eng::AutoreleasePool::getInstance().clear();  // no director drains it here
+    }
 
     std::vector<std::string> builtWithExtension(const std::string& root, const std::string& ext) {
         std::vector<std::string> out;
