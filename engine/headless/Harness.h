@@ -58,8 +58,8 @@ public:
     template <typename T>
     std::vector<T*> findAllOfType() const {
         std::vector<T*> out;
-        for (Node* n : findAll([](const Node* n) { return dynamic_cast<const T*>(n) != nullptr; }))
-            out.push_back(static_cast<T*>(n));
+        for (Node* found : findAll([](const Node* n) { return dynamic_cast<const T*>(n) != nullptr; }))
+            out.push_back(static_cast<T*>(found));
         return out;
     }
     // The text of a label ("" for any other node), and the labels on screen whose text contains `part`.

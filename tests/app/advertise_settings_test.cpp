@@ -1,5 +1,6 @@
 // The ad account settings: the packaged file, the environment overrides, and clear errors for bad values.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,7 +49,7 @@ TEST(AdvertiseSettings, BadFilesNameTheSourceKeyAndValue) {
 class AdvertiseSettingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        mRoot = fs::temp_directory_path() / "qp_ad_settings";
+        mRoot = fs::temp_directory_path() / ("qp_ad_settings_" + std::to_string(::getpid()));
         fs::create_directories(mRoot / "config");
         mSavedPaths = eng::FileUtils::getInstance()->getSearchPaths();
         eng::FileUtils::getInstance()->setSearchPaths({mRoot.string() + "/"});

@@ -1,6 +1,7 @@
 // The desktop host driven through the game's own calls: the rewarded-video outcomes of each --ads mode,
 // the overlays with their timing and touches, analytics lines in analytics.jsonl, and sharing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -275,7 +276,7 @@ class DesktopHostAnalyticsTest : public DesktopHostTest {
 protected:
     void SetUp() override {
         DesktopHostTest::SetUp();
-        dir = fs::temp_directory_path() / "qp_host_analytics";
+        dir = fs::temp_directory_path() / ("qp_host_analytics_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

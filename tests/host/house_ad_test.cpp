@@ -1,6 +1,7 @@
 // The desktop's native ads: the house ad from its packaged file, delivered once per request on the
 // engine thread, nothing without a file, and the service the game uses when no host installed one.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -70,7 +71,7 @@ TEST_F(HouseAdTest, ARemovedCallbackIsNeverCalled) {
 
 TEST_F(HouseAdTest, NothingIsDeliveredWithoutAFileOrWithABadOne) {
     HouseAdService service;
-    fs::path dir = fs::temp_directory_path() / "qp_house_ad";
+    fs::path dir = fs::temp_directory_path() / ("qp_house_ad_" + std::to_string(::getpid()));
     fs::create_directories(dir / "ad");
     usePackage(dir.string() + "/");
     request(service);
