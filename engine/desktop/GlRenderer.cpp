@@ -155,6 +155,13 @@ void GlRenderer::bindTexture(const Batch& batch) {
             } else {
                 gl::BindTexture(GL_TEXTURE_2D, entry.texture);
             }
+            if (entry.repeat != texture->repeatWrap) {
+                // Tiled backgrounds repeat their picture; everything else clamps at its edges.
+                GLint wrap = texture->repeatWrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+                gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+                gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+                entry.repeat = texture->repeatWrap;
+            }
             return;
         }
         case Batch::Source::Label: {

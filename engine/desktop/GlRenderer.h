@@ -82,6 +82,7 @@ private:
         GLuint texture = 0;
         unsigned version = 0;
         std::weak_ptr<Texture> owner;
+        bool repeat = false;  // the wrap mode last set on the GL texture
     };
     std::map<const Texture*, TextureEntry> mTextures;
     std::map<const Label*, LabelEntry> mLabels;
