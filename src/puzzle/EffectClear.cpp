@@ -1,0 +1,98 @@
+// The clear screen's animation, buttons and message queue.
+#include "puzzle/EffectClear.h"
+
+#include "app/AudioManager.h"
+#include "app/Mask.h"
+#include "ui/AlertDialog.h"
+#include "ui/FlashNode.h"
+#include "ui/Stamina.h"
+#include "ui/TouchSprite.h"
+
+namespace {
+FlashNode* hiddenFlash(const char* path) {
+    FlashNode* flash = FlashNode::create(path, 750, 1334);
+    flash->stopFlash();
+    flash->setVisible(false);
+    return flash;
+}
+}  // namespace
+
+EffectClear::EffectClear(Events events)
+    : mEvents(std::move(events)), mBoardNode(eng::Node::create()), mScreenNode(eng::Node::create()) {
+    mBoardNode->setVisible(false);
+    mMask = Mask::create(255, 255, 255, 50);
+    mMask->setPosition(375, 667);
+    mMask->setVisible(false);
+    mBoardNode->addChild(mMask);
+    mSuccessFlash = hiddenFlash(kSuccessFlash);
+    mBoardNode->addChild(mSuccessFlash);
+    mPerfectFlash = hiddenFlash(kPerfectFlash);
+    mBoardNode->addChild(mPerfectFlash);
+
+    mTryAgainBtn = TouchSprite::create(kTryAgainButton);
+    mTryAgainBtn->setPosition(500, 300);
+    mTryAgainBtn->setVisible(false);
+    mTryAgainBtn->setClickEvent([this] {
+        if (mEvents.tryAgain) mEvents.tryAgain();
+    });
+    mBoardNode->addChild(mTryAgainBtn);
+    mBackBtn = TouchSprite::create(kBackButton);
+    mBackBtn->setPosition(375, 300);
+    mBackBtn->setVisible(false);
+    mBackBtn->setClickEvent([this] {
+        if (mEvents.back) mEvents.back();
+    });
+    mBoardNode->addChild(mBackBtn);
+
+    mStamina = Stamina::create(false, false);
+    mStamina->setVisible(false);
+    mScreenNode->addChild(mStamina);
+    mMsgDialog = AlertDialog::create(
+        "",
+        [this](AlertDialog* dialog) {
+            // The next message follows once this one has gone.
+            dialog->hide([this] { showDialog(); });
+        },
+        false);
+    mMsgDialog->setVisible(false);
+    mScreenNode->addChild(mMsgDialog);
+}
+
+EffectClear::~EffectClear() {
+    mBoardNode->removeFromParent();
+    mScreenNode->removeFromParent();
+}
+
+void EffectClear::startEffect(bool isPerfect, const std::vector<std::string>& messages) {
+    mIsStarted = true;
+    AudioManager::getInstance()->stopAll();
+    mMsgList = messages;
+    mBoardNode->setVisible(true);
+    mMask->setVisible(true);
+    FlashNode* flash = isPerfect ? mPerfectFlash : mSuccessFlash;
+    // After a perfect clear only the way back is offered, centred; otherwise both buttons side by side.
+    if (!isPerfect) mBackBtn->setPositionX(250);
+    flash->setVisible(true);
+    flash->playFlash();
+    flash->addEvent("advertise", [this] {
+        if (mIsAdvertised) return;
+        mIsAdvertised = true;
+        if (mEvents.advertise) mEvents.advertise();
+    });
+    flash->addEvent("finish", [this, isPerfect] {
+        mBackBtn->setVisible(true);
+        if (!isPerfect) {
+            mTryAgainBtn->setVisible(true);
+            mStamina->setVisible(true);
+        }
+        showDialog();
+    });
+    AudioManager::getInstance()->playSe(AudioManager::SE_GAME_CLEAR);
+}
+
+void EffectClear::showDialog() {
+    if (mMsgIndex >= mMsgList.size()) return;
+    mMsgDialog->changeMsg(mMsgList[mMsgIndex]);
+    mMsgDialog->show();
+    ++mMsgIndex;
+}

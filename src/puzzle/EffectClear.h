@@ -1,0 +1,72 @@
+// The clear screen: a light veil over the board, the clear or perfect animation, then the buttons back to
+// the map and (after a plain clear) try again with the heart gauge, and the messages of what the clear
+// opened, one dialog after another.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace eng {
+class Node;
+}
+class AlertDialog;
+class FlashNode;
+class Mask;
+class Stamina;
+class TouchSprite;
+
+class EffectClear {
+public:
+    struct Events {
+        std::function<void()> tryAgain;
+        std::function<void()> back;
+        std::function<void()> advertise;  // the interstitial chance, once per effect
+    };
+
+    static constexpr const char* kSuccessFlash = "flash/game_main/clear_success/clear_success.lwf";
+    static constexpr const char* kPerfectFlash = "flash/game_main/clear_perfect/clear_perfect.lwf";
+    static constexpr const char* kTryAgainButton = "image/game_main/menu/button_tryagain_dialog.png";
+    static constexpr const char* kBackButton = "image/game_main/menu/button_backarea_dialog.png";
+
+    explicit EffectClear(Events events);
+    virtual ~EffectClear();
+    EffectClear(const EffectClear&) = delete;
+    EffectClear& operator=(const EffectClear&) = delete;
+
+    // For the board layer and the scene layer.
+    eng::Node* getBoardNode() const { return mBoardNode.get(); }
+    eng::Node* getScreenNode() const { return mScreenNode.get(); }
+
+    void startEffect(bool isPerfect, const std::vector<std::string>& messages);
+    // Shows the next queued message, if any.
+    void showDialog();
+    void update() {}
+
+    bool isStarted() const { return mIsStarted; }
+    FlashNode* getSuccessFlash() const { return mSuccessFlash; }
+    FlashNode* getPerfectFlash() const { return mPerfectFlash; }
+    TouchSprite* getBackButton() const { return mBackBtn; }
+    TouchSprite* getTryAgainButton() const { return mTryAgainBtn; }
+    Stamina* getStamina() const { return mStamina; }
+    AlertDialog* getMsgDialog() const { return mMsgDialog; }
+    Mask* getMask() const { return mMask; }
+
+private:
+    Events mEvents;
+    eng::RefPtr<eng::Node> mBoardNode;
+    eng::RefPtr<eng::Node> mScreenNode;
+    Mask* mMask = nullptr;
+    FlashNode* mSuccessFlash = nullptr;
+    FlashNode* mPerfectFlash = nullptr;
+    Stamina* mStamina = nullptr;
+    TouchSprite* mBackBtn = nullptr;
+    TouchSprite* mTryAgainBtn = nullptr;
+    AlertDialog* mMsgDialog = nullptr;
+    std::vector<std::string> mMsgList;
+    unsigned mMsgIndex = 0;
+    bool mIsAdvertised = false;
+    bool mIsStarted = false;
+};
