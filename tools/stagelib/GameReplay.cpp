@@ -186,6 +186,7 @@ public:
     }
 
     bool isSlipMove(int) const override { return false; }
+    eng::Node* boardNode() const override { return mField.getNode(); }
 
 private:
     void onFlickNormal(Dir d) {
@@ -311,6 +312,7 @@ public:
         mBoard.use();
         return mField.isSlipMove(mPiece, Dir(direction));
     }
+    eng::Node* boardNode() const override { return mField.getNode(); }
 
     ReplayStep flick(int direction) override {
         mBoard.use();

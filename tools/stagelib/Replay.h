@@ -15,6 +15,10 @@
 
 #include "stagelib/StageRecord.h"
 
+namespace eng {
+class Node;
+}
+
 namespace stagetool {
 
 enum class ReplayMode {
@@ -51,6 +55,8 @@ public:
     virtual ReplayStep flick(int direction) = 0;
     // The hint replay's test for the flick a page shows (see isSlipMove); false in the played mode.
     virtual bool isSlipMove(int direction) const = 0;
+    // The node that draws the board (the game's board only; nullptr otherwise).
+    virtual eng::Node* boardNode() const { return nullptr; }
 };
 
 // Through the game's own board, headless. Throws std::invalid_argument when the game cannot build the

@@ -12,11 +12,7 @@
 
 namespace stagetool {
 
-namespace {
-
-// The walking obstacle's list as the game reads it: pieces between commas, blanks around a piece
-// allowed, each a decimal number; empty lists and other pieces are refused.
-bool parseDirectionList(const std::string& text, std::vector<int>& out) {
+bool readDirectionList(const std::string& text, std::vector<int>& out) {
     out.clear();
     for (const std::string& piece : StringUtil::split(text, ',')) {
         const char* begin = piece.data();
@@ -30,6 +26,8 @@ bool parseDirectionList(const std::string& text, std::vector<int>& out) {
     }
     return !out.empty();
 }
+
+namespace {
 
 // One board with one state: the queries and commands of the game's board, by the same names.
 class Play {
@@ -388,7 +386,7 @@ Board::Board(const StageRecord& record) {
             continue;
         }
         std::vector<int> list;
-        if (!parseDirectionList(r->param, list)) {
+        if (!readDirectionList(r->param, list)) {
             throw std::invalid_argument(name + ": the walking obstacle at (" + std::to_string(r->x) + ", " +
                                         std::to_string(r->y) + ") has the direction list \"" + r->param +
                                         "\", which is empty or not made of numbers");

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "stagelib/StageRecord.h"
@@ -55,6 +56,10 @@ struct State {
 };
 
 State startState(const Board& board);
+
+// A walking obstacle's list as the game reads it: pieces between commas, blanks around a piece allowed,
+// each a decimal number. False for an empty list or another piece (the game builds no obstacle then).
+bool readDirectionList(const std::string& text, std::vector<int>& out);
 
 struct MoveResult {
     enum Kind : uint8_t {
