@@ -80,7 +80,7 @@ public:
         auto last = Clock::now();
         auto nextFrame = last;
         int frames = 0;
-        while (!mQuit && (!scripted || frames < mOptions.frames)) {
+        while (!mQuit && !mDirector->isQuitRequested() && (!scripted || frames < mOptions.frames)) {
             pollEvents();
             if (mQuit) break;
             if (mBackground) {

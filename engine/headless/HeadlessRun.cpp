@@ -17,8 +17,9 @@ int runHeadless(Application& app, const RunOptions& options) {
     if (!app.applicationDidFinishLaunching()) return 1;
     const int frames = options.frames >= 0 ? options.frames : 600;
     const float dt = static_cast<float>(director->getAnimationInterval());
-    for (int i = 0; i < frames; ++i) director->mainLoop(dt);
-    if (options.verbose) std::cerr << "headless run: " << frames << " frames\n";
+    int run = 0;
+    for (; run < frames && !director->isQuitRequested(); ++run) director->mainLoop(dt);
+    if (options.verbose) std::cerr << "headless run: " << run << " frames\n";
     if (!options.screenshotPath.empty())
         std::cerr << "note: screenshots need a display; run under xvfb-run for --screenshot\n";
     director->reset();

@@ -98,6 +98,7 @@ void Director::reset() {
     mScheduler->setSystemUpdate([this](float dt) { mActionManager->update(dt); });
     mDrawList.clear();
     mTotalFrames = 0;
+    mQuitRequested = false;
     mAnimating = true;
     mAnimationInterval = 1.0 / 60;
 }

@@ -78,6 +78,9 @@ public:
     Scene* getRunningScene() const { return mRunningScene; }
     bool isInTransition() const;
     void end();
+    // Asks the run loop to finish after the current frame (the game has nothing left to show).
+    void requestQuit() { mQuitRequested = true; }
+    bool isQuitRequested() const { return mQuitRequested; }
 
     // A node drawn above every scene and first to get touches (overlays of the host, statistics).
     void setNotificationNode(Node* node);
@@ -106,6 +109,7 @@ private:
     float mContentScaleFactor = 1;
     double mAnimationInterval = 1.0 / 60;
     bool mAnimating = true;
+    bool mQuitRequested = false;
     unsigned long long mTotalFrames = 0;
 
     Scene* mRunningScene = nullptr;

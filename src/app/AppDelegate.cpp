@@ -29,7 +29,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     AdvertiseManager::getInstance()->initialize();
     AnalyzeManager::getInstance()->initialize();
     // The first scene shows once every sound is loaded; until the title scene exists it is an empty one.
-    AudioManager::getInstance()->initialize([] { eng::Director::getInstance()->runWithScene(eng::Scene::create()); });
+    AudioManager::getInstance()->initialize([this] {
+        if (mStartAction) {
+            mStartAction();
+            return;
+        }
+        eng::Director::getInstance()->runWithScene(eng::Scene::create());
+    });
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The game's application object: start-up, and what happens when the app goes to the background and back.
 #pragma once
 
+#include <functional>
+
 #include "engine/platform/Application.h"
 
 class AppDelegate : public eng::Application {
@@ -11,4 +13,10 @@ public:
 
     // The design resolution policy for a frame: fixed height when the frame is wider than 750:1334.
     static void applyDesignResolution();
+
+    // What runs once every sound is loaded, in place of the first scene (--play-stage opens a stage).
+    void setStartAction(std::function<void()> start) { mStartAction = std::move(start); }
+
+private:
+    std::function<void()> mStartAction;
 };

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "app/PlayStage.h"
+
 namespace {
 bool parseInt(const std::string& text, int& out) {
     if (text.empty()) return false;
@@ -25,6 +27,10 @@ std::string CommandLine::usage() {
            "  --screenshot FILE    write a PNG of the last frame (needs a display; works under xvfb-run)\n"
            "  --stats              show frame time, draw calls and node count; log them at exit\n"
            "  --ads=MODE           desktop ads: auto (overlay), reward, close or noload\n"
+           "  --play-stage A:N     open stage N of area A as the map would (spends a heart); prints a JSON\n"
+           "                       summary of the play at exit\n"
+           "  --moves U,R,D,L      with --play-stage: make these flicks as soon as the play takes them\n"
+           "                       (headless: exit once they are made and the play has settled)\n"
            "  --verbose            log more\n";
 }
 
@@ -80,11 +86,24 @@ CommandLine CommandLine::parse(int argc, char** argv, std::string& error) {
                 break;
             }
             cl.ads = *v;
+        } else if (arg.rfind("--play-stage", 0) == 0) {
+            auto v = value("--play-stage");
+            if (!v) break;
+            int area = 0, stageNo = 0;
+            if (!PlayStage::parseTarget(*v, area, stageNo, error)) break;
+            cl.playStage = *v;
+        } else if (arg.rfind("--moves", 0) == 0) {
+            auto v = value("--moves");
+            if (!v) break;
+            std::vector<int> moves;
+            if (!PlayStage::parseMoves(*v, moves, error)) break;
+            cl.moves = *v;
         } else {
             error = "unknown option '" + arg + "'";
             break;
         }
         if (!error.empty()) break;
     }
+    if (error.empty() && !cl.moves.empty() && cl.playStage.empty()) error = "--moves needs --play-stage";
     return cl;
 }

@@ -14,6 +14,8 @@ struct CommandLine {
     std::string dataDir;              // "" = the XDG data directory
     std::vector<std::string> assetDirs;  // extra packaged-file folders, searched first
     std::string ads = "auto";         // desktop host: auto | reward | close | noload
+    std::string playStage;            // "AREA:STAGE_NO": open that stage at once (until the area map exists)
+    std::string moves;                // "U,R,D,L": flicks to make in that stage
     eng::RunOptions run;
 
     // Parses argv; on a bad argument fills `error` with a message naming it.

@@ -5,6 +5,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
+#include "app/PlayStage.h"
 #include "engine/headless/HeadlessRun.h"
 #include "engine/platform/FileUtils.h"
 #include "host/desktop/DesktopHost.h"
@@ -32,15 +33,31 @@ int run(const CommandLine& cl) {
 
     DesktopHost::install(cl.ads);
     AppDelegate app;
+    eng::RunOptions runOptions = cl.run;
+    if (!cl.playStage.empty()) {
+        PlayStage::Options play;
+        std::string error;
+        PlayStage::parseTarget(cl.playStage, play.area, play.stageNo, error);
+        if (!cl.moves.empty()) PlayStage::parseMoves(cl.moves, play.moves, error);
+#if QP_HAVE_DESKTOP
+        const bool headless = cl.headless || !hasDisplay();
+#else
+        const bool headless = true;
+#endif
+        play.quitWhenDone = headless && !play.moves.empty();
+        // A scripted headless play ends when it has settled; the frame count is only a safety cap.
+        if (play.quitWhenDone && runOptions.frames < 0) runOptions.frames = 60 * 60 * 10;
+        app.setStartAction([play] { PlayStage::start(play); });
+    }
 #if QP_HAVE_DESKTOP
     if (!cl.headless) {
-        if (hasDisplay()) return eng::desktop::run(app, cl.run);
+        if (hasDisplay()) return eng::desktop::run(app, runOptions);
         std::cerr << "no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless\n";
     }
 #else
     if (!cl.headless) std::cerr << "this build has no desktop backend: running headless\n";
 #endif
-    return eng::runHeadless(app, cl.run);
+    return eng::runHeadless(app, runOptions);
 }
 
 }  // namespace
@@ -61,7 +78,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return run(cl);
+        const int status = run(cl);
+        if (!cl.playStage.empty()) std::cout << PlayStage::summaryJson() << std::endl;
+        return status;
     } catch (const std::exception& e) {
         std::cerr << "quimbel-puzzle: fatal error: " << e.what() << "\n";
         return 1;
