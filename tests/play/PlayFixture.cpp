@@ -20,6 +20,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "puzzle/Background.h"
 #include "puzzle/Character.h"
 #include "puzzle/EffectClear.h"
@@ -288,6 +289,17 @@ bool PlayTest::playAsPerson(const std::vector<int>& directions) {
 void PlayTest::tap(const eng::Node* button, int frames) {
     KeyTouch::tap(button);
     mHarness->step(frames);
+}
+
+TouchSprite* PlayTest::findButton(const eng::Node* root, const std::string& file) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (auto* button = dynamic_cast<const TouchSprite*>(root)) {
+        if (button->getSprite() && button->getSprite()->getFrameName() == file)
+            return const_cast<TouchSprite*>(button);
+    }
+    for (const eng::Node* child : root->getChildren())
+        if (TouchSprite* found = findButton(child, file)) return found;
+    return nullptr;
 }
 
 int PlayTest::hearts() {

@@ -64,6 +64,9 @@ protected:
     // Steps frames.
     void step(int frames = 1) { mHarness->step(frames); }
 
+    // The visible picture button under `root` showing the file, or null.
+    static TouchSprite* findButton(const eng::Node* root, const std::string& file);
+
     static int hearts();
     static void setHearts(int count);
     // Sound files played since the last clear of the history.
