@@ -72,6 +72,33 @@ struct CharaActionTalk {
         OPTION_LARGE_TEXT = 32,
         OPTION_LOOP_ACTION = 64,
     };
+    // The speaker's action for the row. The data actions (7, 15, 16, 18, 19) carry a picture path or a
+    // position in talk_text instead of a line.
+    enum eTALK_ACTION_TYPE {
+        ACT_NONE = 0,
+        ACT_JUMP = 1,
+        ACT_WAIT = 2,
+        ACT_TURN = 3,
+        ACT_SWAY = 4,
+        ACT_WALK_IN = 5,
+        ACT_HOP_BACK = 6,
+        ACT_CHANGE_IMAGE = 7,
+        ACT_NORMAL_IMAGE = 8,
+        ACT_FADE_IN = 9,
+        ACT_FADE_OUT = 10,
+        ACT_HIDE = 11,
+        ACT_WALK_OUT = 12,
+        ACT_RUN_IN = 13,
+        ACT_RUN_OUT = 14,
+        ACT_PLACE = 15,
+        ACT_CHANGE_IMAGE_FADE = 16,
+        ACT_RUN_FORWARD = 17,
+        ACT_MOVE_FAST = 18,
+        ACT_MOVE_SLOW = 19,
+        ACT_BOUNCE = 20,
+        ACT_SHAKE = 21,
+        ACT_SHAKE_VERTICAL = 22,
+    };
     int talk_id = 0;
     int talk_value = 0;
     int target_type = TARGET_ME;
@@ -83,6 +110,15 @@ struct CharaActionTalk {
 
 // One row of table chara_action_talk_first: how one side enters when a talk starts.
 struct CharaActionTalkFirst {
+    // How a side comes on when the talk starts; any value outside 1..5 pops in like FIRST_POP_IN.
+    enum eTALK_FIRST_ACTION_TYPE {
+        FIRST_POP_IN = 0,
+        FIRST_WALK_IN = 1,
+        FIRST_POP_IN_BACKWARD = 2,
+        FIRST_HIDDEN = 3,
+        FIRST_STAND_BACK = 4,
+        FIRST_POP_IN_CENTER = 5,
+    };
     int talk_id = 0;
     int enter_side = 0;  // 0 the player's side, 1 the other character, otherwise both
     int first_action_type = 0;
