@@ -81,12 +81,14 @@ public:
             mDuplicateAt = valueStart();
             return false;
         }
+        mDoc.mKeyOffsets[top.pointer + "/" + escapePointerToken(k)] = valueStart();
         mEnd = mRead;
         top.key = k;
         return true;
     }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
-        mErrorAt = position == 0 ? 0 : position - 1;
+    bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception& ex) {
+        // The position is just past the token that went wrong; point at its start.
+        mErrorAt = position > lastToken.size() ? position - lastToken.size() : 0;
         mError = ex.what();
         // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 1, column 2: ...";
         // keep what follows the position, which the caller adds itself.
@@ -209,7 +211,12 @@ JsonDocument JsonDocument::parse(const std::string& text, const std::string& fil
         const SourcePos pos = at(offset);
         doc.mPositions[pointer] = {pos.line, pos.column};
     }
+    for (const auto& [pointer, offset] : doc.mKeyOffsets) {
+        const SourcePos pos = at(offset);
+        doc.mKeyPositions[pointer] = {pos.line, pos.column};
+    }
     doc.mOffsets.clear();
+    doc.mKeyOffsets.clear();
     doc.mText.clear();
     doc.mLineStarts.clear();
     return doc;
@@ -217,6 +224,12 @@ JsonDocument JsonDocument::parse(const std::string& text, const std::string& fil
 
 JsonDocument JsonDocument::load(const std::string& path) {
     return parse(readSourceFile(path), path);
+}
+
+SourcePos JsonDocument::keyPosOf(const std::string& pointer) const {
+    const auto it = mKeyPositions.find(pointer);
+    if (it == mKeyPositions.end()) return posOf(pointer);
+    return SourcePos{mFile, it->second.first, it->second.second};
 }
 
 SourcePos JsonDocument::posOf(const std::string& pointer) const {
@@ -338,8 +351,8 @@ void JsonCursor::allowKeys(std::initializer_list<const char*> keys) const {
         if (known) continue;
         std::string list;
         for (const char* key : keys) list += std::string(list.empty() ? "" : ", ") + key;
-        JsonCursor(mDoc, &*it, mPointer + "/" + escapePointerToken(it.key()))
-            .fail("unknown key (known keys: " + list + ")");
+        const JsonCursor member(mDoc, &*it, mPointer + "/" + escapePointerToken(it.key()));
+        throw SourceError(mDoc->keyPosOf(member.pointer()), member.path() + ": unknown key (known keys: " + list + ")");
     }
 }
 

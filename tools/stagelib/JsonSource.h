@@ -26,15 +26,18 @@ public:
     const std::string& file() const { return mFile; }
     // The start of the value at a JSON pointer ("/squares/2/type"), or of its nearest ancestor known.
     SourcePos posOf(const std::string& pointer) const;
+    // The start of the key of the member at a JSON pointer (its value's position when unknown).
+    SourcePos keyPosOf(const std::string& pointer) const;
 
 private:
     std::string mFile;
     nlohmann::json mRoot;
-    std::map<std::string, std::pair<int, int>> mPositions;  // JSON pointer -> line, column
+    std::map<std::string, std::pair<int, int>> mPositions;     // JSON pointer -> line, column of the value
+    std::map<std::string, std::pair<int, int>> mKeyPositions;  // JSON pointer -> line, column of its key
     // While parsing only: the text, where its lines start, and each value's byte offset.
     std::string mText;
     std::vector<size_t> mLineStarts;
-    std::map<std::string, size_t> mOffsets;
+    std::map<std::string, size_t> mOffsets, mKeyOffsets;
     friend class JsonPositionBuilder;
 };
 

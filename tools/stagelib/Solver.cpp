@@ -212,7 +212,8 @@ private:
             const MoveResult h = hintFlick(mBoard, hinted, flick);
             if (h.counted != r.counted) continue;
             if (r.kind == MoveResult::GOAL) {
-                if (mDist[f.node] + 1 == mBest && h.kind == MoveResult::GOAL) {
+                // The hint stops at the goal, or (after a jump onto it) simply stands there.
+                if (mDist[f.node] + 1 == mBest && onGoal(mBoard, hinted)) {
                     out = path;
                     out.push_back(flick);
                     return true;
