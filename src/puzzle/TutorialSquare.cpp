@@ -13,8 +13,10 @@
 #include "engine/scene/Sprite.h"
 #include "puzzle/TutorialDemo.h"
 #include "puzzle/UiPuzzle.h"
+#include "ui/FlickLayer.h"
 #include "ui/NumNode.h"
 #include "ui/PageDialog.h"
+#include "ui/SlidePageView.h"
 #include "ui/TouchSprite.h"
 
 using namespace tutorial_demo;
@@ -277,6 +279,16 @@ const std::vector<ListRow> kListPages[2] = {
     },
 };
 
+// The page view's flick area lies over its pages and would take the touch lock from the rows' detail
+// buttons; beneath the pages it still gets every touch that misses a button.
+void letButtonsTakeTouches(PageDialog* dialog) {
+    SlidePageView* view = dialog->getPageView();
+    if (!view) return;
+    for (eng::Node* child : view->getChildren()) {
+        if (dynamic_cast<FlickLayer*>(child)) view->reorderChild(child, -1);
+    }
+}
+
 }  // namespace
 
 TutorialSquare* TutorialSquare::getInstance() {
@@ -320,6 +332,7 @@ void TutorialSquare::showList(eng::Node* parent) {
         2, eng::Size(550, 400), nullptr,
         [this](int index, eng::Node* node, const eng::Size& size) { makeListPageNode(index, node, size); },
         PageDialog::Option{true});
+    letButtonsTakeTouches(dialog);
     mDialog = dialog;
     dialog->show();
     parent->addChild(dialog, kZOrder);

@@ -94,7 +94,8 @@ Dialog* KeyTouch::findTopDialog(eng::Node* root) {
 KeyTouch::eDISMISS KeyTouch::dismissTopDialog(eng::Node* root) {
     Dialog* dialog = findTopDialog(root);
     if (!dialog) return NO_DIALOG;
-    if (dialog->getBody() && dialog->getBody()->getNumberOfRunningActions() > 0) return BUSY;
+    // Popping in or shrinking away: its buttons are not where they will be.
+    if (dialog->getBody() && dialog->getBody()->getScale() != 1.0f) return BUSY;
     TouchSprite* button =
         findButton(dialog, {DialogUtil::kCloseButtonFile, "image/common/util/button_close.png",
                             DialogUtil::kNoButtonFile, PageDialog::kNextButtonFile});

@@ -269,21 +269,25 @@ bool PlayTest::play(const std::vector<int>& directions) {
     return settle();
 }
 
+bool PlayTest::restAsPerson(int maxFrames) {
+    return mHarness->stepUntil(
+        [this] {
+            GameController* c = controller();
+            if (!c) return false;
+            if (c->isResultDecided()) return true;
+            if (!c->isState(GameController::NORMAL)) return false;
+            if (KeyTouch::dismissTopDialog(mHarness->runningScene()) != KeyTouch::NO_DIALOG) return false;
+            return c->canFlick() && !c->getField()->isEffect();
+        },
+        maxFrames);
+}
+
 bool PlayTest::playAsPerson(const std::vector<int>& directions) {
     for (int direction : directions) {
-        const bool ready = mHarness->stepUntil(
-            [this] {
-                GameController* c = controller();
-                if (!c || c->isResultDecided()) return true;
-                if (!c->isState(GameController::NORMAL)) return false;
-                if (KeyTouch::dismissTopDialog(mHarness->runningScene()) != KeyTouch::NO_DIALOG) return false;
-                return c->canFlick() && !c->getField()->isEffect();
-            },
-            3000);
-        if (!ready || controller()->isResultDecided()) return false;
+        if (!restAsPerson() || controller()->isResultDecided()) return false;
         drag(direction);
     }
-    return settle();
+    return restAsPerson();
 }
 
 void PlayTest::tap(const eng::Node* button, int frames) {

@@ -59,6 +59,8 @@ protected:
     // The same as a person plays: guides and messages that pop up on the way are paged through and
     // closed with taps first.
     bool playAsPerson(const std::vector<int>& directions);
+    // Steps, closing whatever dialog pops up, until the play rests or is decided.
+    bool restAsPerson(int maxFrames = 3000);
     // Taps a button and steps past its click animation.
     void tap(const eng::Node* button, int frames = 20);
     // Steps frames.
