@@ -1,0 +1,307 @@
+// The capsule machine pages, their buttons and the draw.
+#include "gacha/GachaListNode.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/AdvertiseManager.h"
+#include "app/AnalyzeManager.h"
+#include "app/MaskManager.h"
+#include "app/MsgManager.h"
+#include "app/RandomUtil.h"
+#include "app/Util.h"
+#include "data/UserDefaultManager.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "gacha/GachaUtil.h"
+#include "ui/AlertDialog.h"
+#include "ui/SlidePageView.h"
+#include "ui/TouchSprite.h"
+
+namespace gacha {
+
+namespace {
+
+constexpr float kPlateY = 470;
+constexpr float kTitleFontSize = 50;
+constexpr float kPlayButtonY = 345;
+constexpr float kBackButtonY = 190;
+constexpr float kFreeIconDrop = 40;
+constexpr int kArrowInset = 45;
+constexpr int kArrowOffsetY = -195;
+constexpr float kHousingScale = 0.98f;
+
+std::string machinePicture(int areaId) {
+    char path[64];
+    std::snprintf(path, sizeof path, "image/gacha/gacha_aria%02d.png", areaId);
+    return path;
+}
+
+TouchSprite* makeButton(const std::string& path, const std::string& disabledPath) {
+    TouchSprite* button =
+        disabledPath.empty() ? TouchSprite::create(path) : TouchSprite::create(path, disabledPath);
+    button->setCascadeOpacityEnabled(true);
+    return button;
+}
+
+}  // namespace
+
+GachaListNode* GachaListNode::create(int areaId, const Events& events) {
+    return eng::createAutoreleased<GachaListNode>(areaId, events);
+}
+
+bool GachaListNode::init(int areaId, const Events& events) {
+    if (!eng::Node::init()) return false;
+    mOnExec = events.onExec;
+    mOnBack = events.onBack;
+    const eng::Size visible = Util::getDisplayVisibleSize();
+    const float middle = visible.width / 2;
+
+    mAreas = AreaData::selectAreaListExcludeTutorial();
+    mAreaUsers = AreaUserData::selectAreaUserMap(mAreas);
+    int startIndex = 0;
+    std::vector<eng::Node*> pages;
+    for (size_t i = 0; i < mAreas.size(); ++i) {
+        if (mAreas[i].area_id == areaId) startIndex = int(i);
+        // The opened areas are the first of the list, so page i shows mAreas[i].
+        if (!mAreaUsers.count(mAreas[i].area_id)) continue;
+        eng::Node* page = eng::Node::create();
+        page->setContentSize(visible);
+        pages.push_back(page);
+    }
+
+    mPageDownButton = makeButton("image/gacha/button_pagedown_dialog.png", "");
+    mPageUpButton = makeButton("image/gacha/button_pageup_dialog.png", "");
+    SlidePageView::Option option;
+    option.startIndex = startIndex;
+    option.isLoop = false;
+    option.isFlick = true;
+    option.backBtn = mPageDownButton;
+    option.nextBtn = mPageUpButton;
+    option.arrowOffsetX = int(visible.width / 2 - kArrowInset);
+    option.arrowOffsetY = kArrowOffsetY;
+    option.pageWidth = kPageWidth;
+    option.moveStartEvent = [this](unsigned newIndex, unsigned) {
+        eng::Node* page = mPageView->getPages().at(newIndex);
+        if (page->getChildrenCount() == 0) makeHousing(newIndex, page);
+    };
+    option.pageChangedEvent = [this](unsigned newIndex) { showingHousing(newIndex); };
+    mPageView = SlidePageView::create(pages, visible, option);
+    addChild(mPageView);
+
+    mUiNode = eng::Node::create();
+    mUiNode->setCascadeOpacityEnabled(true);
+    addChild(mUiNode);
+    eng::Sprite* plate = eng::Sprite::create("image/gacha/collection_dialogbase01.png");
+    plate->setPosition(middle, kPlateY);
+    plate->setCascadeOpacityEnabled(true);
+    mUiNode->addChild(plate);
+    mTitleLabel = eng::Label::createWithTTF("", "fonts/uzura.ttf", kTitleFontSize);
+    mTitleLabel->setTextColor(eng::Color4B(3, 120, 180, 255));
+    mTitleLabel->setPosition(middle, kPlateY);
+    mUiNode->addChild(mTitleLabel);
+    mFreeButton = makeButton("image/gacha/button_gachaplay_service.png",
+                             "image/gacha/button_gachaplay_service_disable.png");
+    mFreeButton->setPosition(middle, kPlayButtonY);
+    mFreeButton->setClickEvent([this] {
+        if (!mInputEnabled) return;
+        mInputEnabled = false;
+        execGacha();
+    });
+    mUiNode->addChild(mFreeButton);
+    mVideoButton = makeButton("image/gacha/button_gachaplay.png", "image/gacha/button_gachaplay_disable.png");
+    mVideoButton->setPosition(middle, kPlayButtonY);
+    mVideoButton->setVisible(false);
+    mVideoButton->setClickEvent([this] {
+        if (!mInputEnabled) return;
+        mInputEnabled = false;
+        showVideo();
+    });
+    mUiNode->addChild(mVideoButton);
+    mFreeIcon = eng::Sprite::create("image/gacha/icon_serviceplay.png");
+    const eng::Size freeSize = mFreeButton->getSpriteSize();
+    mFreeIcon->setPosition(middle + freeSize.width / 2, kPlayButtonY - freeSize.height / 2 - kFreeIconDrop);
+    mFreeIcon->setCascadeOpacityEnabled(true);
+    mUiNode->addChild(mFreeIcon);
+    mBackButton = makeButton("image/gacha/button_backarea.png", "");
+    mBackButton->setPosition(middle, kBackButtonY);
+    mBackButton->setClickEvent([this] {
+        if (mInputEnabled && mOnBack) mOnBack();
+    });
+    mUiNode->addChild(mBackButton);
+
+    MsgManager* msg = MsgManager::getInstance();
+    mThanksDialog = AlertDialog::create(msg->getMsg("gacha_video_thank"), [this](AlertDialog* dialog) {
+        dialog->hide([this] { execGacha(); });
+    });
+    mErrorDialog = AlertDialog::create(msg->getMsg("video_error"), [this](AlertDialog* dialog) {
+        mInputEnabled = true;
+        dialog->hide();
+    });
+    for (AlertDialog* dialog : {mThanksDialog, mErrorDialog}) {
+        dialog->setVisible(false);
+        mUiNode->addChild(dialog);
+    }
+
+    if (!pages.empty()) makeHousing(mPageView->getIndex(), pages[mPageView->getIndex()]);
+    scheduleUpdate();
+    return true;
+}
+
+void GachaListNode::update(float) {
+    if (mInputEnabled) showingBtn();
+}
+
+int GachaListNode::areaIdOfPage(unsigned index) const {
+    return mAreas.at(index).area_id;
+}
+
+int GachaListNode::currentAreaId() const {
+    return areaIdOfPage(mPageView->getIndex());
+}
+
+void GachaListNode::loadArea(int areaId) const {
+    if (mAllCharas.count(areaId)) return;
+    mAllCharas[areaId] = AreaData::selectAreaCharaMapByArea(areaId);
+    mOwnedCharas[areaId] = AreaUserData::selectAreaCharaUserMapByArea(areaId);
+}
+
+void GachaListNode::makeHousing(unsigned index, eng::Node* page) {
+    const int areaId = areaIdOfPage(index);
+    loadArea(areaId);
+    const eng::Size size = page->getContentSize();
+    const float x = size.width / 2;
+    auto add = [&](const std::string& path, float y) {
+        eng::Sprite* sprite = eng::Sprite::create(path);
+        sprite->setPosition(x, y);
+        sprite->setScale(kHousingScale);
+        page->addChild(sprite);
+        return sprite;
+    };
+    add("image/gacha/gacha_bg.png", size.height / 2);
+    add(machinePicture(areaId), 752);
+    add("image/gacha/gacha_handle.png", 820);
+    mCompleteIcons[index] = add("image/gacha/icon_gachacomp.png", 1070);
+    add("image/gacha/gacha_conveyor02.png", 495);
+    add("image/gacha/gacha_conveyor03.png", 295);
+    add("image/gacha/gacha_conveyor04.png", 101);
+    showingHousing(index);
+}
+
+eng::Sprite* GachaListNode::getCompleteIcon(unsigned index) const {
+    auto found = mCompleteIcons.find(index);
+    return found == mCompleteIcons.end() ? nullptr : found->second;
+}
+
+bool GachaListNode::canExecGacha(int areaId) const {
+    loadArea(areaId);
+    return mOwnedCharas.at(areaId).size() < mAllCharas.at(areaId).size();
+}
+
+void GachaListNode::showingHousing(unsigned index) {
+    const int areaId = areaIdOfPage(index);
+    const bool can = canExecGacha(areaId);
+    const std::string name = MsgManager::getInstance()->getMsg("area_" + std::to_string(areaId));
+    mTitleLabel->setString(name + "  " + std::to_string(mOwnedCharas.at(areaId).size()) + " / " +
+                           std::to_string(mAllCharas.at(areaId).size()));
+    if (eng::Sprite* complete = getCompleteIcon(index)) complete->setVisible(!can);
+    mFreeButton->setEnable(can);
+    mVideoButton->setEnable(can);
+    showingBtn();
+}
+
+void GachaListNode::showingBtn() {
+    const bool can = canExecGacha(currentAreaId());
+    const bool free = GachaUtil::isCanService();
+    mFreeButton->setVisible(free);
+    mVideoButton->setVisible(!free);
+    mFreeIcon->setVisible(can && free);
+}
+
+void GachaListNode::showVideo() {
+    MaskManager::getInstance()->showSkeltonMask();
+    mIsVideoRewarded = false;
+    // The outcome comes later from the host: keep the node alive until then.
+    eng::RefPtr<GachaListNode> self(this);
+    AdvertiseManager::getInstance()->showRewardedVideoGacha(
+        [self] {
+            self->mIsVideoRewarded = true;
+            self->mThanksDialog->show();
+        },
+        [self] {
+            MaskManager::getInstance()->hideSkeltonMask();
+            // Closed before the reward: no draw, and the buttons work again.
+            if (!self->mIsVideoRewarded) self->mInputEnabled = true;
+        },
+        [self] {
+            self->mErrorDialog->show();
+            self->mInputEnabled = true;
+            MaskManager::getInstance()->hideSkeltonMask();
+        });
+}
+
+void GachaListNode::execGacha() {
+    const int areaId = currentAreaId();
+    loadArea(areaId);
+    const std::map<int, AreaCharaUser>& owned = mOwnedCharas.at(areaId);
+    std::vector<AreaChara> candidates;  // ascending chara id, as the map holds them
+    for (const auto& [charaId, areaChara] : mAllCharas.at(areaId)) {
+        if (!owned.count(charaId)) candidates.push_back(areaChara);
+    }
+    // The play buttons are disabled for a complete area; a stray call draws nothing.
+    if (candidates.empty()) {
+        showUi();
+        return;
+    }
+    const AreaChara drawn = candidates[RandomUtil::mt() % candidates.size()];
+    if (mOnExec) mOnExec(drawn);
+    // A draw while the free play is available uses it, also when it came through the video.
+    if (GachaUtil::isCanService()) GachaUtil::recordServiceData();
+    auto* settings = UserDefaultManager::getInstance();
+    const std::string subKey = std::to_string(areaId);
+    if (!settings->getBool(UserDefaultManager::IS_SENT_FIRST_GACHA, subKey)) {
+        AnalyzeManager::getInstance()->sendAnalyze(AnalyzeManager::FIRST_GACHA, "areaId", areaId);
+        settings->setBool(UserDefaultManager::IS_SENT_FIRST_GACHA, subKey, true);
+    }
+}
+
+void GachaListNode::hideUi(std::function<void()> continuation) {
+    MaskManager::getInstance()->showSkeltonMask();
+    auto remaining = std::make_shared<int>(3);
+    auto done = std::make_shared<std::function<void()>>(std::move(continuation));
+    auto fadeAway = [remaining, done](eng::Node* node, bool withMask) {
+        node->runAction(eng::Sequence::create(eng::FadeOut::create(kHideDuration),
+                                              eng::CallFunc::create([node, withMask, remaining, done] {
+                                                  node->setOpacity(255);
+                                                  node->setVisible(false);
+                                                  if (withMask) MaskManager::getInstance()->hideSkeltonMask();
+                                                  if (--*remaining == 0 && *done) (*done)();
+                                              })));
+    };
+    fadeAway(mUiNode, true);
+    fadeAway(mPageDownButton, false);
+    fadeAway(mPageUpButton, false);
+}
+
+void GachaListNode::showUi() {
+    mInputEnabled = true;
+    showingBtn();
+    mUiNode->setVisible(true);
+    mPageView->refleshArrowBtn();
+}
+
+void GachaListNode::updateHousing(int areaId, const AreaCharaUser& stored) {
+    loadArea(areaId);
+    if (stored.area_id != -1) mOwnedCharas[areaId].emplace(stored.chara_id, stored);
+    for (size_t i = 0; i < mAreas.size(); ++i) {
+        if (mAreas[i].area_id == areaId) {
+            showingHousing(unsigned(i));
+            break;
+        }
+    }
+    showingBtn();
+}
+
+}  // namespace gacha

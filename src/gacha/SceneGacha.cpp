@@ -1,0 +1,89 @@
+// The capsule machine scene and the storing of a draw.
+#include "gacha/SceneGacha.h"
+
+#include "app/SceneUtil.h"
+#include "data/CharaUserData.h"
+#include "data/CharacterDataManager.h"
+#include "data/SqliteManager.h"
+#include "gacha/GachaEffectNode.h"
+#include "gacha/GachaListNode.h"
+#include "gacha/GachaResultNode.h"
+#include "puzzle/PuzzleRoutes.h"
+
+eng::Scene* SceneGacha::createScene(const Data& data) {
+    eng::Scene* scene = eng::Scene::create();
+    SceneGacha* layer = eng::createAutoreleased<SceneGacha>();
+    scene->addChild(layer);
+    layer->makeScene(data);
+    return scene;
+}
+
+SceneGacha* SceneGacha::find(eng::Node* scene) {
+    if (!scene) return nullptr;
+    for (eng::Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<SceneGacha*>(child)) return layer;
+        if (SceneGacha* inner = find(child)) return inner;
+    }
+    return nullptr;
+}
+
+void SceneGacha::makeScene(const Data& data) {
+    mAreaId = data.areaId;
+    gacha::GachaListNode::Events events;
+    events.onExec = [this](const AreaChara& drawn) {
+        mListNode->hideUi([this, drawn] {
+            mEffectNode->setVisible(true);
+            mEffectNode->start(drawn);
+            const AreaCharaUser stored = updateData(drawn);
+            mListNode->updateHousing(drawn.area_id, stored);
+            mResultNode->make(drawn, stored);
+        });
+    };
+    events.onBack = [] { replaceToArea(); };
+    mListNode = gacha::GachaListNode::create(data.areaId, events);
+    addChild(mListNode);
+
+    mEffectNode = gacha::GachaEffectNode::create([this](const AreaChara&) {
+        mEffectNode->setVisible(false);
+        mResultNode->setVisible(true);
+    });
+    mEffectNode->setVisible(false);
+    addChild(mEffectNode);
+
+    mResultNode = gacha::GachaResultNode::create([this] {
+        mResultNode->setVisible(false);
+        mListNode->showUi();
+    });
+    mResultNode->setVisible(false);
+    addChild(mResultNode);
+}
+
+AreaCharaUser SceneGacha::updateData(const AreaChara& drawn) {
+    auto* characters = CharacterDataManager::getInstance();
+    CharacterDataManager::CreateData data = characters->makeNewData(drawn.area_id, drawn.chara_id);
+    if (!data.isValid) {
+        // No talk of the character opens yet; the draw still hands it over, so it is recorded as owned
+        // and met all the same (otherwise the draw would be spent for nothing).
+        data.isValid = true;
+        data.areaId = drawn.area_id;
+        data.charaIds = {drawn.chara_id};
+    }
+    auto* db = SqliteManager::getInstance();
+    db->startTransactionWithOpen();
+    try {
+        characters->insertInTransaction(data);
+        CharaUserData::updateCharaUserIsNewChara(data.charaIds);
+        db->commitTransactionWithClose();
+    } catch (...) {
+        if (db->isExistsDb()) db->rollbackTransactionWithClose();
+        throw;
+    }
+    characters->analyzeCompleteIfNeed(drawn.area_id);
+    return AreaUserData::selectAreaChara(drawn.area_id, drawn.chara_id);
+}
+
+void SceneGacha::replaceToArea() {
+    // The area map registers its scene maker; until it has, the back button leaves the scene as it is.
+    const PuzzleRoutes::SceneMaker& areaScene = PuzzleRoutes::areaScene();
+    if (areaScene) SceneUtil::replaceScene(areaScene());
+}
