@@ -4,13 +4,18 @@
 #include "app/AdvertiseManager.h"
 #include "app/AnalyzeManager.h"
 #include "app/AudioManager.h"
+#include "app/MaskManager.h"
+#include "app/SceneTitle.h"
+#include "app/ShaderManager.h"
+#include "data/UserDefaultManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
 
 namespace {
 constexpr float kDesignWidth = 750.0f;
 constexpr float kDesignHeight = 1334.0f;
+// The volumes before the player (or the first data version) has stored any.
+constexpr float kDefaultVolume = 0.5f;
 }  // namespace
 
 void AppDelegate::applyDesignResolution() {
@@ -28,15 +33,24 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::Label::setDefaultFontFile("fonts/uzura.ttf");
     AdvertiseManager::getInstance()->initialize();
     AnalyzeManager::getInstance()->initialize();
-    // The first scene shows once every sound is loaded; until the title scene exists it is an empty one.
-    AudioManager::getInstance()->initialize([this] {
-        if (mStartAction) {
-            mStartAction();
-            return;
-        }
-        eng::Director::getInstance()->runWithScene(eng::Scene::create());
-    });
+    ShaderManager::getInstance()->initialize();
+    MaskManager::getInstance()->initialize();
+    // The area layout tables come next, once they exist: AreaLocation::initialize().
+    // The first scene shows once every sound is loaded; until then the engine shows nothing.
+    AudioManager::getInstance()->initialize([this] { onSoundsLoaded(); });
     return true;
+}
+
+void AppDelegate::onSoundsLoaded() {
+    auto* settings = UserDefaultManager::getInstance();
+    auto* audio = AudioManager::getInstance();
+    audio->setBgmVolume(settings->getFloat(UserDefaultManager::BGM_VOLUME, kDefaultVolume));
+    audio->setSeVolume(settings->getFloat(UserDefaultManager::SE_VOLUME, kDefaultVolume));
+    if (mStartAction) {
+        mStartAction();
+        return;
+    }
+    eng::Director::getInstance()->runWithScene(SceneTitle::createScene());
 }
 
 void AppDelegate::applicationDidEnterBackground() {

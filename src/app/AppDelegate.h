@@ -18,5 +18,8 @@ public:
     void setStartAction(std::function<void()> start) { mStartAction = std::move(start); }
 
 private:
+    // Every sound is preloaded: the stored volumes, then the first scene.
+    void onSoundsLoaded();
+
     std::function<void()> mStartAction;
 };

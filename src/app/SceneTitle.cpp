@@ -1,0 +1,238 @@
+// The title scene: artwork, the tap, the data preparation with its progress text, and the way on.
+#include "app/SceneTitle.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/AudioManager.h"
+#include "app/DataPreparation.h"
+#include "app/FirstPlayableStage.h"
+#include "app/MsgManager.h"
+#include "app/Util.h"
+#include "data/ItemUserData.h"
+#include "data/StaminaManager.h"
+#include "data/UserDefaultManager.h"
+#include "data/UserManager.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "ui/TouchLayer.h"
+
+namespace {
+
+const eng::Color4B kTextColor(3, 120, 180, 255);
+const eng::Color4B kMessageColor(170, 30, 30, 255);
+constexpr float kTextY = 900.0f;
+constexpr float kMessageTop = 860.0f;
+constexpr float kMessageWidth = 680.0f;
+constexpr float kCompleteDelay = 0.2f;
+constexpr const char* kFailureText = "データの準備ができませんでした";
+
+eng::Sprite* addPicture(eng::Node* parent, const std::string& file, const eng::Vec2& position) {
+    eng::Sprite* sprite = eng::Sprite::create(file);
+    sprite->setPosition(position);
+    parent->addChild(sprite);
+    return sprite;
+}
+
+}  // namespace
+
+bool SceneTitle::msIsFirst = true;
+
+SceneTitle::SceneTitle() = default;
+
+SceneTitle::~SceneTitle() = default;
+
+eng::Scene* SceneTitle::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    SceneTitle* layer = eng::createAutoreleased<SceneTitle>();
+    if (!layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+bool SceneTitle::init() {
+    if (!eng::Layer::init()) return false;
+    AudioManager::getInstance()->playBgm(AudioManager::BGM_TITLE);
+    scheduleUpdate();
+
+    const eng::Vec2 center = Util::getDisplayCenterPos();
+    const float cx = center.x;
+    addPicture(this, "image/title/title_bg01.png", center);
+    addPicture(this, "image/title/title_quimbelparts01.png", eng::Vec2(cx, 640));
+    addPicture(this, "image/title/title_quimbel01.png", eng::Vec2(cx, 400));
+    addPicture(this, "image/title/title_credit.png", eng::Vec2(cx, 150));
+    addPicture(this, "image/title/title_logo.png", eng::Vec2(cx, 1110));
+
+    mTapLabel = eng::Label::createWithTTF(kTapText, kFontFile, 50);
+    mTapLabel->setName(kTapLabelName);
+    mTapLabel->setTextColor(kTextColor);
+    mTapLabel->setPosition(eng::Vec2(cx, kTextY));
+    mTapLabel->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        eng::FadeIn::create(0.4f), eng::DelayTime::create(0.8f), eng::FadeOut::create(0.4f))));
+    addChild(mTapLabel);
+
+    mLoadingText = "Loading";
+    mLoadingLabel = eng::Label::createWithTTF("Loading  0 / 0", kFontFile, 36);
+    mLoadingLabel->setName(kLoadingLabelName);
+    mLoadingLabel->setTextColor(kTextColor);
+    mLoadingLabel->setPosition(eng::Vec2(cx, kTextY));
+    mLoadingLabel->setVisible(false);
+    addChild(mLoadingLabel);
+
+    // What went wrong, in words, below the tap text; hidden until there is something to say.
+    mMessageLabel = eng::Label::createWithTTF("", kFontFile, 26, eng::Size(kMessageWidth, 0),
+                                              eng::TextHAlignment::Center);
+    mMessageLabel->setName(kMessageLabelName);
+    mMessageLabel->setTextColor(kMessageColor);
+    mMessageLabel->enableOutline(eng::Color4B(255, 255, 255, 255), 2);
+    mMessageLabel->setAnchorPoint(eng::Vec2(0.5f, 1.0f));
+    mMessageLabel->setPosition(eng::Vec2(cx, kMessageTop));
+    mMessageLabel->setVisible(false);
+    addChild(mMessageLabel);
+
+    addTouchLayer();
+    return true;
+}
+
+void SceneTitle::addTouchLayer() {
+    mTouchLayer = TouchLayer::create(Util::getDisplayVisibleSize());
+    mTouchLayer->setPosition(Util::getDisplayCenterPos());
+    mTouchLayer->setClickEvent([this] { onTap(); });
+    addChild(mTouchLayer);
+}
+
+void SceneTitle::removeTouchLayer() {
+    if (!mTouchLayer) return;
+    mTouchLayer->removeFromParent();
+    mTouchLayer = nullptr;
+}
+
+void SceneTitle::onTap() {
+    // One tap only: nothing more is taken until the title asks again.
+    removeTouchLayer();
+    mMessageLabel->setVisible(false);
+    if (AppDataMaker::check()) {
+        replaceToNextScene();
+        return;
+    }
+    startPreparation();
+}
+
+void SceneTitle::startPreparation() {
+    mFrameCount = 0;
+    mCompletedCount = 0;
+    mTotalCount = 0;
+    mNotice.clear();
+    mLoadingText = "Loading";
+    updateLoadingLabel();
+    DataPreparation::Events events;
+    events.onPrepare = [this](int total) { prepareDownload(total); };
+    events.onStep = [this] {
+        completeOneDownload();
+        if (mCompletedCount == mTotalCount) completeAllDownload();
+    };
+    events.onFinish = [this](const AppDataMaker::Result& result) { onPreparationFinished(result); };
+    mPreparation = std::make_unique<DataPreparation>(std::move(events));
+    mTapLabel->setVisible(false);
+    mLoadingLabel->setVisible(true);
+    mState = PREPARING;
+}
+
+void SceneTitle::onPreparationFinished(const AppDataMaker::Result& result) {
+    if (!result.notice.empty()) mNotice = result.notice;  // shown once "Complete" has been read
+    if (result.ok) return;
+    std::cerr << "quimbel-puzzle: the data could not be prepared: " << result.failure << "\n";
+    std::string message = std::string(kFailureText) + "\n" + result.failure;
+    if (!result.notice.empty()) message += "\n" + result.notice;
+    waitForTap(kRetryText, message);
+}
+
+void SceneTitle::waitForTap(const std::string& tapText, const std::string& message) {
+    mState = WAITING;
+    mLoadingLabel->setVisible(false);
+    mTapLabel->setString(tapText);
+    mTapLabel->setVisible(true);
+    mMessageLabel->setString(message);
+    mMessageLabel->setVisible(!message.empty());
+    addTouchLayer();
+}
+
+void SceneTitle::prepareDownload(int total) {
+    mTotalCount = total;
+    updateLoadingLabel();
+}
+
+void SceneTitle::completeOneDownload() {
+    mCompletedCount += 1;
+    updateLoadingLabel();
+}
+
+void SceneTitle::completeAllDownload() {
+    runAction(eng::Sequence::create(eng::DelayTime::create(kCompleteDelay), eng::CallFunc::create([this] {
+                                        mLoadingLabel->setString("Complete");
+                                        // A database set aside is worth a look before the play goes on.
+                                        if (!mNotice.empty()) {
+                                            waitForTap(kTapText, mNotice);
+                                            return;
+                                        }
+                                        mState = PREPARED;
+                                    })));
+}
+
+void SceneTitle::updateLoadingLabel() {
+    char text[128];
+    std::snprintf(text, sizeof text, "%s  %d / %d", mLoadingText.c_str(), mCompletedCount, mTotalCount);
+    mLoadingLabel->setString(text);
+}
+
+void SceneTitle::update(float) {
+    switch (mState) {
+        case WAITING:
+        case CHANGING:
+            break;
+        case PREPARED:
+            replaceToNextScene();
+            break;
+        case PREPARING: {
+            static const char* const kDots[] = {"Loading", "Loading.", "Loading..", "Loading..."};
+            mLoadingText = kDots[(mFrameCount / 60) % 4];
+            updateLoadingLabel();
+            mFrameCount += 1;
+            break;
+        }
+    }
+}
+
+void SceneTitle::onEnterTransitionDidFinish() {
+    eng::Layer::onEnterTransitionDidFinish();
+}
+
+void SceneTitle::onExit() {
+    // Reports still on their way are dropped: they must not reach a title that has left the screen.
+    mPreparation.reset();
+    eng::Layer::onExit();
+}
+
+void SceneTitle::initGameData() {
+    if (!msIsFirst) return;
+    MsgManager::getInstance()->initialize();
+    UserManager::getInstance()->initialize(ItemUserData::selectItemUserMap());
+    StaminaManager::getInstance()->initialize();
+    msIsFirst = false;
+}
+
+void SceneTitle::replaceToNextScene() {
+    initGameData();
+    const bool isTutorialDone =
+        UserDefaultManager::getInstance()->getBool(UserDefaultManager::IS_TUTORIAL_AREA_DONE);
+    // The area map when the tutorial is done, else the first-run tutorial area; until those scenes
+    // exist, the puzzle on the first stage the player can play.
+    const std::string refusal = FirstPlayableStage::open(isTutorialDone);
+    if (!refusal.empty()) {
+        waitForTap(kRetryText, refusal);
+        return;
+    }
+    mState = CHANGING;
+}
