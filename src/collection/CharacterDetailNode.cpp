@@ -12,6 +12,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
+#include "talk/TalkController.h"
 #include "ui/AlertDialog.h"
 #include "ui/DialogUtil.h"
 #include "ui/TouchSprite.h"
@@ -151,8 +152,19 @@ bool CharacterDetailNode::init(const Data& data, CloseEvent onClose) {
     mCloseButton->setClickEvent([this] { hide(); });
     inner->addChild(mCloseButton);
 
+    // The replay covers the panel, and its mask takes the touches while it runs.
+    mTalkController = std::make_unique<TalkController>();
+    addChild(mTalkController->getRootNode());
+
     setVisible(false);
+    scheduleUpdate();
     return true;
+}
+
+CharacterDetailNode::~CharacterDetailNode() = default;
+
+void CharacterDetailNode::update(float) {
+    mTalkController->update();
 }
 
 void CharacterDetailNode::makeCharaBaseInfo(const Chara& chara) {
@@ -266,26 +278,20 @@ void CharacterDetailNode::makeTalkBtns(int charaId, const std::vector<CharaActio
 }
 
 void CharacterDetailNode::startTalk(const CharaAction& action) {
-    if (!mTalkStarter) return;
     auto talk = mTalkUsers.find(action.target_id);
     if (talk == mTalkUsers.end()) return;
     const bool wasShown = talk->second.is_shown;
-    TalkRequest request;
-    request.talkId = action.target_id;
-    request.otherCharaId = action.chara_id;
-    request.myCharaId = action.partner_chara_id;
-    request.canSkip = wasShown;
-    if (!wasShown) {
-        const int charaId = action.chara_id;
-        const int talkId = action.target_id;
-        request.onEnd = [this, charaId, talkId] {
-            CharaUserData::updateCharaUserTalkUserIsShown(charaId, talkId);
-            // A second replay without reopening the panel may be skipped as well.
-            auto seen = mTalkUsers.find(talkId);
-            if (seen != mTalkUsers.end()) seen->second.is_shown = true;
-        };
-    }
-    mTalkStarter(request);
+    const int charaId = action.chara_id;
+    const int talkId = action.target_id;
+    // Skippable only from the second viewing on; the first one, watched to the end, marks it shown.
+    mTalkController->startNormal(talkId, charaId, action.partner_chara_id, wasShown,
+                                 [this, wasShown, charaId, talkId] {
+                                     if (wasShown) return;
+                                     CharaUserData::updateCharaUserTalkUserIsShown(charaId, talkId);
+                                     // A second replay without reopening the panel may be skipped as well.
+                                     auto seen = mTalkUsers.find(talkId);
+                                     if (seen != mTalkUsers.end()) seen->second.is_shown = true;
+                                 });
 }
 
 void CharacterDetailNode::showTalkOpenHint(const CharaAction& action) {

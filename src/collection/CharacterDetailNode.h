@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "data/AreaData.h"
@@ -18,6 +19,7 @@ namespace eng {
 class Label;
 class Sprite;
 }  // namespace eng
+class TalkController;
 class TouchSprite;
 
 class CharacterDetailNode : public eng::Node {
@@ -28,16 +30,6 @@ public:
         bool animate = false;   // pops in and shrinks away
     };
     using CloseEvent = std::function<void()>;
-
-    // One replay of an opened talk, as the talk player starts it.
-    struct TalkRequest {
-        int talkId = 0;
-        int otherCharaId = 0;  // the character on the right
-        int myCharaId = 0;     // the character on the player's side
-        bool canSkip = false;  // only from the second viewing on
-        std::function<void()> onEnd;
-    };
-    using TalkStarter = std::function<void(const TalkRequest&)>;
 
     static constexpr int kTalkButtonCount = 6;
     static constexpr int kMyCharaId = 1;
@@ -55,6 +47,9 @@ public:
     static CharacterDetailNode* create(const Data& data, CloseEvent onClose);
     using eng::Node::init;
     bool init(const Data& data, CloseEvent onClose);
+    ~CharacterDetailNode() override;
+    // Steps the talk replay.
+    void update(float dt) override;
 
     // Every area the character lives in.
     void show(const Chara& chara, const CharaUser& charaUser, bool isNew);
@@ -66,9 +61,6 @@ public:
     // The close button.
     void hide();
     void dispatchOnClose();
-
-    // Replays opened talks; until it is set, the buttons of opened talks start nothing.
-    void setTalkStarter(TalkStarter starter) { mTalkStarter = std::move(starter); }
 
     void makeCharaBaseInfo(const Chara& chara);
     void makeMyChara(const Chara& chara);
@@ -84,6 +76,7 @@ public:
     eng::Label* getDescriptionLabel() const { return mDescriptionLabel; }
     TouchSprite* getTalkButton(int index) const { return mTalkButtons.at(size_t(index)); }
     TouchSprite* getCloseButton() const { return mCloseButton; }
+    TalkController* getTalkController() const { return mTalkController.get(); }
 
     CharacterDetailNode() = default;
 
@@ -96,7 +89,7 @@ private:
     bool mHideSelf = false;
     bool mAnimate = false;
     CloseEvent mOnClose;
-    TalkStarter mTalkStarter;
+    std::unique_ptr<TalkController> mTalkController;
     std::vector<Area> mAreas;
     std::map<int, AreaChara> mAreaCharasOfChara;  // area id -> the shown character's resident row
     std::map<int, int> mTalkArea;                 // action number -> the area whose group holds it

@@ -32,6 +32,9 @@ insert into chara_action values (2, 1, 0, 201, 1, 0, ''), (2, 2, 0, 202, 1, 1, '
 insert into chara_action_group values (2, 1, 1, 0), (2, 1, 2, 0), (2, 1, 3, 0), (2, 1, 7, 0), (3, 1, 1, 0),
     (3, 2, 1, 0), (3, 2, 3, 0), (4, 1, 2, 0), (5, 1, 1, 0), (6, 1, 1, 0), (7, 1, 1, 0);
 insert into area_user values (1, 0, 0, 1), (2, 0, 0, 1);
+insert into chara_action_talk values (201, 0, 1, 0, 1, '', 'Hello there.'), (201, 0, 0, 0, 1, '', 'Hi!'),
+    (207, 0, 1, 0, 1, '', 'Seven.'), (301, 0, 1, 0, 1, '', 'Upstream!'), (303, 0, 1, 0, 1, '', 'Puzzle?'),
+    (501, 0, 1, 0, 1, '', 'Eel.'), (601, 0, 1, 0, 1, '', 'Squid.'), (701, 0, 1, 0, 1, '', 'Tea.');
 )";
 
 namespace {
@@ -75,6 +78,10 @@ void writeScreenPictures(const std::string& root) {
                            "common/character_detail/collection_dialogbase01.png",
                            "common/character_detail/icon_new.png",
                            "common/util/button_close.png",
+                           "common/talk/button_skip.png",
+                           "common/dialog/btn_dialog_no_2.png",
+                           "common/talk/frame/frame_01_0.png",
+                           "common/talk/frame/frame_01_1.png",
                            "collection/collection_bgparts01.png",
                            "collection/collection_base01.png",
                            "collection/collection_cmbase01.png",
@@ -100,10 +107,13 @@ void writeScreenPictures(const std::string& root) {
         std::snprintf(name, sizeof name, "image/common/character_detail/button_demo%02d_cap.png", i);
         writePicture(root, name, 90, 90, eng::Color4B(90, 90, 90, 255));
     }
-    for (int chara : {2, 3, 4, 5, 6, 7}) {
-        char name[96];
-        std::snprintf(name, sizeof name, "image/character/chara_%03d/chara_%03d_01.png", chara, chara);
-        writePicture(root, name, 100, 100);
+    for (int chara = 1; chara <= 7; ++chara) {
+        for (int picture : {1, 2}) {
+            char name[96];
+            std::snprintf(name, sizeof name, "image/character/chara_%03d/chara_%03d_%02d.png", chara, chara,
+                          picture);
+            writePicture(root, name, 100, 100);
+        }
     }
     writeText(root + "flash/gacha/gacha/gacha.lwf", kCapsuleTimeline);
     for (const char* shader : {"shader/glayscale.vert", "shader/glayscale.frag"})
@@ -141,6 +151,7 @@ CollectionTest::CollectionTest(const std::string& progressSql) {
         {"talk_open_hint_puzzle", "Win the puzzle in %s with %s."},
         {"game_dialog_stage", "Stage %d"},
         {"ad_pr", "[PR] "},
+        {"talk_tap", "Tap"},
     });
     mHost = std::make_unique<ScopedRecordingHost>();
     AnalyzeManager::getInstance()->initialize();
