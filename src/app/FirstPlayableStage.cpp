@@ -17,10 +17,14 @@
 
 namespace {
 
+std::string missing(const std::string& what) {
+    return what + " is not in the database; its rows come from the packaged data scripts (init/)";
+}
+
 // The stage number to play in an area: the first open stage without a clear, else the first open one.
 int firstOpenStageNo(int areaId) {
     const std::vector<AreaStageUser> open = AreaUserData::selectAreaStageUserList(areaId);
-    if (open.empty()) throw std::runtime_error("no stage of area " + std::to_string(areaId) + " is open");
+    if (open.empty()) throw std::runtime_error(missing("an open stage of area " + std::to_string(areaId)));
     for (const AreaStageUser& stage : open)
         if (stage.star_count == 0) return stage.stage_no;
     return open.front().stage_no;
@@ -29,9 +33,9 @@ int firstOpenStageNo(int areaId) {
 SceneGameMain::Param makeParam(int areaId, int stageNo, bool isTutorial) {
     const std::string where = "area " + std::to_string(areaId) + " stage " + std::to_string(stageNo);
     const Area area = AreaData::selectArea(areaId);
-    if (area.area_id < 0) throw std::runtime_error("there is no area " + std::to_string(areaId));
+    if (area.area_id < 0) throw std::runtime_error(missing("area " + std::to_string(areaId)));
     const AreaStage entry = AreaData::selectAreaStage(areaId, stageNo);
-    if (entry.area_id < 0) throw std::runtime_error("there is no " + where);
+    if (entry.area_id < 0) throw std::runtime_error(missing(where));
     SceneGameMain::Param param;
     param.playType = 0;
     param.area_id = areaId;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <vector>
 
 #include "app/AudioManager.h"
 #include "app/DataPreparation.h"
@@ -15,6 +16,7 @@
 #include "data/UserManager.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/base/Utf8.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "ui/TouchLayer.h"
@@ -24,10 +26,19 @@ namespace {
 const eng::Color4B kTextColor(3, 120, 180, 255);
 const eng::Color4B kMessageColor(170, 30, 30, 255);
 constexpr float kTextY = 900.0f;
-constexpr float kMessageTop = 860.0f;
+constexpr float kMessageTop = 840.0f;
 constexpr float kMessageWidth = 680.0f;
 constexpr float kCompleteDelay = 0.2f;
+constexpr float kMessagePadding = 16.0f;
+// A long statement is cut on the screen (the log keeps it whole).
+constexpr size_t kMessageMaxChars = 360;
 constexpr const char* kFailureText = "データの準備ができませんでした";
+
+std::string shortened(const std::string& text) {
+    std::vector<eng::DecodedChar> chars = eng::decodeUtf8(text);
+    if (chars.size() <= kMessageMaxChars) return text;
+    return text.substr(0, chars[kMessageMaxChars].byteOffset) + "…";
+}
 
 eng::Sprite* addPicture(eng::Node* parent, const std::string& file, const eng::Vec2& position) {
     eng::Sprite* sprite = eng::Sprite::create(file);
@@ -81,12 +92,14 @@ bool SceneTitle::init() {
     mLoadingLabel->setVisible(false);
     addChild(mLoadingLabel);
 
-    // What went wrong, in words, below the tap text; hidden until there is something to say.
+    // What went wrong, in words, on a pale box below the tap text; hidden until there is something to say.
+    mMessageBox = eng::LayerColor::create(eng::Color4B(255, 255, 255, 215));
+    mMessageBox->setVisible(false);
+    addChild(mMessageBox);
     mMessageLabel = eng::Label::createWithTTF("", kFontFile, 26, eng::Size(kMessageWidth, 0),
                                               eng::TextHAlignment::Center);
     mMessageLabel->setName(kMessageLabelName);
     mMessageLabel->setTextColor(kMessageColor);
-    mMessageLabel->enableOutline(eng::Color4B(255, 255, 255, 255), 2);
     mMessageLabel->setAnchorPoint(eng::Vec2(0.5f, 1.0f));
     mMessageLabel->setPosition(eng::Vec2(cx, kMessageTop));
     mMessageLabel->setVisible(false);
@@ -112,7 +125,7 @@ void SceneTitle::removeTouchLayer() {
 void SceneTitle::onTap() {
     // One tap only: nothing more is taken until the title asks again.
     removeTouchLayer();
-    mMessageLabel->setVisible(false);
+    showMessage("");
     if (AppDataMaker::check()) {
         replaceToNextScene();
         return;
@@ -154,9 +167,19 @@ void SceneTitle::waitForTap(const std::string& tapText, const std::string& messa
     mLoadingLabel->setVisible(false);
     mTapLabel->setString(tapText);
     mTapLabel->setVisible(true);
-    mMessageLabel->setString(message);
-    mMessageLabel->setVisible(!message.empty());
+    showMessage(message);
     addTouchLayer();
+}
+
+void SceneTitle::showMessage(const std::string& message) {
+    mMessageLabel->setString(shortened(message));
+    mMessageLabel->setVisible(!message.empty());
+    const eng::Size text = mMessageLabel->getContentSize();
+    const eng::Size box(text.width + 2 * kMessagePadding, text.height + 2 * kMessagePadding);
+    mMessageBox->setContentSize(box);
+    mMessageBox->setPosition(
+        eng::Vec2(mMessageLabel->getPositionX() - box.width / 2, kMessageTop + kMessagePadding - box.height));
+    mMessageBox->setVisible(!message.empty());
 }
 
 void SceneTitle::prepareDownload(int total) {

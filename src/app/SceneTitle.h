@@ -16,7 +16,8 @@
 
 namespace eng {
 class Label;
-}
+class LayerColor;
+}  // namespace eng
 class DataPreparation;
 class TouchLayer;
 
@@ -73,6 +74,8 @@ private:
     void onPreparationFinished(const AppDataMaker::Result& result);
     // Back to waiting for a tap, with a message in words above the tap label.
     void waitForTap(const std::string& tapText, const std::string& message);
+    // The message below the tap label ("" hides it).
+    void showMessage(const std::string& message);
     void addTouchLayer();
     void removeTouchLayer();
 
@@ -86,6 +89,7 @@ private:
     eng::Label* mTapLabel = nullptr;
     eng::Label* mLoadingLabel = nullptr;
     eng::Label* mMessageLabel = nullptr;
+    eng::LayerColor* mMessageBox = nullptr;
     TouchLayer* mTouchLayer = nullptr;
     std::unique_ptr<DataPreparation> mPreparation;
 };
