@@ -56,6 +56,15 @@ std::string freshDir(const std::string& name) {
     return dir;
 }
 
+// The packages live for the whole run and are removed when it ends.
+struct RemovedAtExit {
+    std::string dir;
+    ~RemovedAtExit() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+};
+
 void writeText(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
@@ -131,24 +140,24 @@ void writePictures(const std::string& root) {
 }  // namespace
 
 const std::string& picturePackage() {
-    static const std::string dir = [] {
+    static const RemovedAtExit package{[] {
         std::string d = freshDir("qp_play_pictures");
         writePictures(d);
         return d;
-    }();
-    return dir;
+    }()};
+    return package.dir;
 }
 
 const std::string& worldPackage() {
-    static const std::string dir = [] {
+    static const RemovedAtExit package{[] {
         std::string d = freshDir("qp_play_world");
         const std::string source = std::string(QP_SOURCE_ASSETS) + "init/";
         writeText(d + "init/version.txt", readText(source + "version.txt"));
         writeText(d + "init/1.0.1/ddl_0.sql", readText(source + "1.0.1/ddl_0.sql"));
         writeText(d + "init/1.0.1/dml_0.sql", readText(qptest::fixture("play/world.sql")));
         return d;
-    }();
-    return dir;
+    }()};
+    return package.dir;
 }
 
 std::vector<std::string> PlayTest::searchPaths() const {
@@ -156,8 +165,9 @@ std::vector<std::string> PlayTest::searchPaths() const {
 }
 
 void PlayTest::SetUp() {
-    mDataDir = freshDir("qp_play_data_" +
-                        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    mDataDir = freshDir("qp_play_data_" + name);
     auto* files = eng::FileUtils::getInstance();
     mSavedSearchPaths = files->getSearchPaths();
     files->setSearchPaths(searchPaths());
