@@ -11,6 +11,9 @@
 #include "data/AreaUserData.h"
 #include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/scene/Scene.h"
 #include "puzzle/PuzzleRoutes.h"
 #include "puzzle/SceneGameMain.h"
 #include "puzzle/StageData.h"
@@ -58,10 +61,17 @@ SceneGameMain::Param makeParam(int areaId, int stageNo, bool isTutorial) {
 }  // namespace
 
 std::string FirstPlayableStage::open(bool isTutorialDone) {
-    // Leaving the play comes back to the title, as long as no area map has taken that way.
-    if (!PuzzleRoutes::areaScene()) PuzzleRoutes::areaScene() = [] { return SceneTitle::createScene(); };
-    if (!PuzzleRoutes::tutorialAreaScene())
-        PuzzleRoutes::tutorialAreaScene() = [] { return SceneTitle::createScene(); };
+    // Leaving the play comes back to the title, as long as no area map has taken that way. The way out
+    // stops every sound halfway through the fade, so the title's music starts again once it is over.
+    const PuzzleRoutes::SceneMaker titleAgain = [] {
+        eng::Scene* scene = SceneTitle::createScene();
+        scene->runAction(eng::Sequence::create(
+            eng::DelayTime::create(SceneUtil::kFadeDuration),
+            eng::CallFunc::create([] { AudioManager::getInstance()->playBgm(AudioManager::BGM_TITLE); })));
+        return scene;
+    };
+    if (!PuzzleRoutes::areaScene()) PuzzleRoutes::areaScene() = titleAgain;
+    if (!PuzzleRoutes::tutorialAreaScene()) PuzzleRoutes::tutorialAreaScene() = titleAgain;
 
     if (!isTutorialDone) {
         // The tutorial area plays its one stage for free.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AudioManager.h"
 #include "app/DataPreparation.h"
 #include "app/MsgManager.h"
 #include "data/AppDataMaker.h"
@@ -16,6 +17,7 @@
 #include "data/UserManager.h"
 #include "engine/base/Error.h"
 #include "engine/scene/Director.h"
+#include "puzzle/PuzzleRoutes.h"
 #include "puzzle/SceneGameMain.h"
 #include "title_fixture.h"
 
@@ -94,6 +96,21 @@ INSTANTIATE_TEST_SUITE_P(Title, TitleNextSceneTest,
                                            NextSceneCase{"FirstOpenStageForAHeart", true, 0, 1, 1, 4},
                                            NextSceneCase{"FirstStageNotClearedYet", true, 1, 1, 2, 4}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(TitleSceneTest, LeavingThePlayComesBackToTheTitleWithItsMusic) {
+    prepareAsBefore();
+    runTitle();
+    tapScreen();
+    mHarness->step(100);
+    ASSERT_NE(game(), nullptr);
+
+    PuzzleRoutes::leave(true);
+    mHarness->step(100);
+    ASSERT_EQ(mHarness->findAllOfType<SceneTitle>().size(), 1u);
+    std::vector<eng::AudioInstance> playing = mHarness->audio().instances();
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_EQ(playing[0].path, AudioManager::getFilePath(AudioManager::BGM_TITLE));
+}
 
 TEST_F(TitleSceneTest, FirstStartCountsTheStepsWithDotsThenCompletes) {
     paceWorker();
