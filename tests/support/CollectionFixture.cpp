@@ -13,6 +13,7 @@
 #include "data/SqliteManager.h"
 #include "data/WallClock.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Label.h"
 
 namespace qptest {
 
@@ -153,6 +154,8 @@ CollectionTest::CollectionTest(const std::string& progressSql) {
         {"ad_pr", "[PR] "},
         {"talk_tap", "Tap"},
     });
+    // The game's font stands in for system-font labels, as at start-up.
+    eng::Label::setDefaultFontFile("fonts/uzura.ttf");
     mHost = std::make_unique<ScopedRecordingHost>();
     AnalyzeManager::getInstance()->initialize();
     // No video of an earlier test left waiting.

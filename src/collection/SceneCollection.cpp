@@ -1,0 +1,60 @@
+// The collection scene.
+#include "collection/SceneCollection.h"
+
+#include "app/SceneUtil.h"
+#include "app/ShaderManager.h"
+#include "app/Util.h"
+#include "collection/CharacterDetailNode.h"
+#include "collection/CollectionListNode.h"
+#include "engine/scene/Sprite.h"
+#include "puzzle/PuzzleRoutes.h"
+
+eng::Scene* SceneCollection::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(eng::createAutoreleased<SceneCollection>());
+    return scene;
+}
+
+SceneCollection* SceneCollection::find(eng::Node* scene) {
+    if (!scene) return nullptr;
+    for (eng::Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<SceneCollection*>(child)) return layer;
+        if (SceneCollection* inner = find(child)) return inner;
+    }
+    return nullptr;
+}
+
+void SceneCollection::replaceToArea() {
+    // The area map registers its scene maker; until it has, the back button leaves the scene as it is.
+    const PuzzleRoutes::SceneMaker& areaScene = PuzzleRoutes::areaScene();
+    if (areaScene) SceneUtil::replaceScene(areaScene());
+}
+
+bool SceneCollection::init() {
+    if (!eng::Layer::init()) return false;
+
+    // One sprite over the visible area, its picture repeated.
+    eng::Sprite* background = eng::Sprite::create(kBackgroundFile);
+    ShaderManager::setBackgroundRepeat(background->getTexture());
+    const eng::Size visible = Util::getDisplayVisibleSize();
+    background->setTextureRect(eng::Rect(0, 0, visible.width, visible.height));
+    background->setPosition(Util::getDisplayCenterPos());
+    addChild(background);
+
+    collection::CollectionListNode::Events events;
+    events.onShowChara = [this](const Chara& chara, const CharaUser& user, bool isNew) {
+        mDetail->show(chara, user, isNew);
+    };
+    events.onShowAreaChara = [this](const Chara& chara, const CharaUser& user, const AreaChara& areaChara,
+                                    const AreaCharaUser& areaUser) {
+        mDetail->show(chara, user, areaChara, areaUser, false);
+    };
+    events.onBack = [] { replaceToArea(); };
+    mListNode = collection::CollectionListNode::create(events);
+    mListNode->setPositionX(float(Util::getResolution0X()));
+    addChild(mListNode);
+
+    mDetail = CharacterDetailNode::create({true, true, true}, nullptr);
+    addChild(mDetail);
+    return true;
+}

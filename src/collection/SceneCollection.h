@@ -1,0 +1,32 @@
+// The collection scene: a tiled background, the lists with their tabs, and the detail panel for a
+// tapped character on top. Its back button returns to the area map.
+#pragma once
+
+#include "engine/scene/Scene.h"
+
+class CharacterDetailNode;
+namespace collection {
+class CollectionListNode;
+}
+
+class SceneCollection : public eng::Layer {
+public:
+    static constexpr const char* kBackgroundFile = "image/collection/collection_bgparts01.png";
+
+    static eng::Scene* createScene();
+    // The layer of a scene made by createScene, or null.
+    static SceneCollection* find(eng::Node* scene);
+    // Leaves for the area map.
+    static void replaceToArea();
+
+    bool init() override;
+
+    collection::CollectionListNode* getListNode() const { return mListNode; }
+    CharacterDetailNode* getDetail() const { return mDetail; }
+
+    SceneCollection() = default;
+
+private:
+    collection::CollectionListNode* mListNode = nullptr;
+    CharacterDetailNode* mDetail = nullptr;
+};
