@@ -9,10 +9,12 @@
 #include "app/AudioManager.h"
 #include "app/MsgManager.h"
 #include "data/SqliteManager.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "support/ScratchDir.h"
 #include "support/TestPaths.h"
 #include "talk/TalkFrameNode.h"
 #include "talk/TalkScrollViewNode.h"
@@ -80,10 +82,16 @@ std::string particlePlist(const std::string& texture) {
            "</dict></plist>\n";
 }
 
+// Runs a script in one transaction (one write to disk, not one per row).
 void runChecked(const std::string& sql) {
-    SqliteManager::ScriptResult result = SqliteManager::getInstance()->execute(sql);
-    if (result.failed)
+    auto* db = SqliteManager::getInstance();
+    db->startTransactionWithOpen();
+    SqliteManager::ScriptResult result = db->execute(sql);
+    if (result.failed) {
+        db->rollbackTransactionWithClose();
         throw std::runtime_error("talk fixture SQL failed: " + result.message + ": " + result.statement);
+    }
+    db->commitTransactionWithClose();
 }
 
 std::string packagedSchema() {
@@ -94,36 +102,43 @@ std::string packagedSchema() {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The pictures, font, sound and particle files, written once per run: the engine keeps fonts by path, so
+// one folder for all tests loads the font once.
+const qptest::ScratchDir& sharedAssets() {
+    static const qptest::ScratchDir dir("talk_assets");
+    static const bool written = [] {
+        const std::string root = dir.path();
+        for (int chara : {kMe, kOther}) {
+            char name[64];
+            std::snprintf(name, sizeof name, "image/character/chara_%03d/chara_%03d", chara, chara);
+            writePicture(root + name + "_01.png", kCharaSize);
+            writePicture(root + name + "_02.png", eng::Size(90, 90));
+        }
+        writePicture(root + TalkFrameNode::picturePath(1, 0), kFrameSize);
+        writePicture(root + TalkFrameNode::picturePath(4, 0), kFrameSize);
+        writePicture(root + TalkFrameNode::picturePath(1, 1), kOtherFrameSize);
+        writePicture(root + "image/common/talk/button_skip.png", eng::Size(120, 60));
+        writePicture(root + "image/common/dialog/btn_dialog_yes.png", eng::Size(180, 90));
+        writePicture(root + "image/common/dialog/btn_dialog_no_2.png", eng::Size(180, 90));
+        writePicture(root + kEffectPicture, eng::Size(100, 100));
+        for (const std::string name : {"talk_light", "talk_salt"}) {
+            writePicture(root + "particle/talk/" + name + ".png", eng::Size(8, 8));
+            dir.writeText("particle/talk/" + name + ".plist", particlePlist(name + ".png"));
+        }
+        fs::create_directories(root + "fonts");
+        fs::copy_file(qptest::kTestFontPath, root + "fonts/uzura.ttf", fs::copy_options::overwrite_existing);
+        dir.writeText(AudioManager::getFilePath(AudioManager::SE_BUTTON), "sound");
+        return true;
+    }();
+    (void)written;
+    return dir;
+}
+
 }  // namespace
 
 TalkTest::TalkTest() {
-    const std::string root = mDir.packagePath();
-    for (int chara : {kMe, kOther}) {
-        char dir[64];
-        std::snprintf(dir, sizeof dir, "image/character/chara_%03d/chara_%03d", chara, chara);
-        writePicture(root + dir + "_01.png", kCharaSize);
-        writePicture(root + dir + "_02.png", eng::Size(90, 90));
-    }
-    writePicture(root + TalkFrameNode::picturePath(1, 0), kFrameSize);
-    writePicture(root + TalkFrameNode::picturePath(4, 0), kFrameSize);
-    writePicture(root + TalkFrameNode::picturePath(1, 1), kOtherFrameSize);
-    writePicture(root + "image/common/talk/button_skip.png", eng::Size(120, 60));
-    writePicture(root + "image/common/dialog/btn_dialog_yes.png", eng::Size(180, 90));
-    writePicture(root + "image/common/dialog/btn_dialog_no_2.png", eng::Size(180, 90));
-    writePicture(root + kEffectPicture, eng::Size(100, 100));
-    for (const char* name : {"talk_light", "talk_salt"}) {
-        writePicture(root + "particle/talk/" + name + ".png", eng::Size(8, 8));
-        mDir.writePackaged(std::string("particle/talk/") + name + ".plist",
-                           particlePlist(std::string(name) + ".png"));
-    }
-    fs::create_directories(root + "fonts");
-    fs::copy_file(qptest::kTestFontPath, root + "fonts/uzura.ttf", fs::copy_options::overwrite_existing);
-    mDir.writePackaged(AudioManager::getFilePath(AudioManager::SE_BUTTON), "sound");
-
-    auto* db = SqliteManager::getInstance();
-    db->startTransactionWithOpen();
+    eng::FileUtils::getInstance()->setSearchPaths({sharedAssets().path()});
     runChecked(packagedSchema());
-    db->commitTransactionWithClose();
     MsgManager::getInstance()->setMessages({{"talk_tap", "Tap to go on"}});
 
     mHarness = std::make_unique<eng::Harness>();
