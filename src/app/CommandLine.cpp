@@ -30,7 +30,8 @@ std::string CommandLine::usage() {
            "  --play-stage A:N     open stage N of area A as the map would (spends a heart); prints a JSON\n"
            "                       summary of the play at exit\n"
            "  --moves U,R,D,L      with --play-stage: make these flicks as soon as the play takes them\n"
-           "                       (headless: exit once they are made and the play has settled)\n"
+           "                       (headless: exit once they are made and the play has settled); a last\n"
+           "                       M opens the pause menu, H the hint pages (with --ads=reward)\n"
            "  --verbose            log more\n";
 }
 

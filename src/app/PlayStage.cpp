@@ -24,9 +24,16 @@
 #include "puzzle/Field.h"
 #include "puzzle/GameController.h"
 #include "puzzle/GameDefine.h"
+#include "puzzle/Hint.h"
+#include "puzzle/HintDialog.h"
 #include "puzzle/SceneGameMain.h"
 #include "puzzle/StageData.h"
+#include "puzzle/UiButtons.h"
+#include "ui/AlertDialog.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/DialogUtil.h"
 #include "ui/KeyTouch.h"
+#include "ui/TouchSprite.h"
 
 namespace {
 
@@ -36,6 +43,8 @@ struct Run {
     PlayStage::Options options;
     PlayStage::Summary summary;
     size_t nextMove = 0;
+    bool keepDialogs = false;  // a menu or hint move left its dialog open on purpose
+    bool openingHint = false;  // the hint move is going through the video offer to the pages
 };
 
 Run& run() {
@@ -67,6 +76,21 @@ bool isAtRest(GameController* controller) {
            !controller->getField()->isEffect();
 }
 
+// The hint move's way to the pages: yes to the video offer, then the thank-you note's close button.
+void openHintPages(GameController* controller) {
+    Hint* hint = controller->getHint();
+    if (hint->getHintDialog()->isVisible()) {
+        run().openingHint = false;
+        return;
+    }
+    Dialog* top = KeyTouch::findTopDialog(eng::Director::getInstance()->getRunningScene());
+    if (!top || top->getBody()->getScale() != 1.0f) return;
+    TouchSprite* button = nullptr;
+    if (top == hint->getConfirmDialog()) button = KeyTouch::findButton(top, DialogUtil::kYesButtonFile);
+    if (top == hint->getThankDialog()) button = KeyTouch::findButton(top, DialogUtil::kCloseButtonFile);
+    if (button && !button->isClickAnimating()) KeyTouch::tap(button);
+}
+
 // Once per frame: note how the play shown stands, and make the next flick when the play takes one.
 void drive() {
     Run& state = run();
@@ -84,19 +108,33 @@ void drive() {
 
     const std::vector<int>& moves = state.options.moves;
     if (moves.empty() || controller->isState(GameController::END)) return;
+    if (state.openingHint) {
+        openHintPages(controller);
+        return;
+    }
     if (state.nextMove < moves.size()) {
-        if (!controller->isState(GameController::NORMAL)) return;
+        if (!controller->isState(GameController::NORMAL) || state.keepDialogs) return;
         // A guide in the way is paged through and closed first, as a player would.
         if (KeyTouch::dismissTopDialog(scene) != KeyTouch::NO_DIALOG) return;
         if (!isAtRest(controller)) return;
-        KeyTouch::flick(SceneGameMain::flickStartPoint(), moves[state.nextMove]);
-        // A flick something swallowed (a mask) is tried again on the next frame.
-        if (!controller->canFlick()) ++state.nextMove;
+        const int move = moves[state.nextMove];
+        if (move == PlayStage::kMenuMove || move == PlayStage::kHintMove) {
+            UiButtons* buttons = controller->getUiButtons();
+            KeyTouch::tap(move == PlayStage::kMenuMove ? buttons->getMenuButton() : buttons->getHintButton());
+            state.keepDialogs = true;
+            state.openingHint = move == PlayStage::kHintMove;
+            ++state.nextMove;
+        } else {
+            KeyTouch::flick(SceneGameMain::flickStartPoint(), move);
+            // A flick something swallowed (a mask) is tried again on the next frame.
+            if (!controller->canFlick()) ++state.nextMove;
+        }
         state.summary.flicks = int(state.nextMove);
         return;
     }
-    if (state.options.quitWhenDone && (controller->isResultDecided() || isAtRest(controller)))
-        director->requestQuit();
+    const bool settled = controller->isResultDecided() || isAtRest(controller) ||
+                         (state.keepDialogs && controller->isState(GameController::PAUSE));
+    if (state.options.quitWhenDone && settled) director->requestQuit();
 }
 
 void prepareData() {
@@ -133,8 +171,13 @@ bool PlayStage::parseMoves(const std::string& text, std::vector<int>& moves, std
             moves.push_back(GameDefine::RIGHT);
         } else if (piece == "L" || piece == "LEFT") {
             moves.push_back(GameDefine::LEFT);
+        } else if (piece == "M" || piece == "MENU") {
+            moves.push_back(kMenuMove);
+        } else if (piece == "H" || piece == "HINT") {
+            moves.push_back(kHintMove);
         } else {
-            error = "--moves takes U, D, R and L separated by commas; '" + piece + "' is not a move";
+            error = "--moves takes U, D, R, L (and M or H last) separated by commas; '" + piece +
+                    "' is not a move";
             return false;
         }
     }

@@ -31,27 +31,6 @@ bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The visible picture button under `node` that shows one of the files, in the order the files are given.
-TouchSprite* findButton(eng::Node* node, const std::initializer_list<const char*>& files) {
-    for (const char* file : files) {
-        TouchSprite* found = nullptr;
-        std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
-            if (found || !n->isVisible()) return;
-            if (auto* button = dynamic_cast<TouchSprite*>(n)) {
-                if (button->getSprite() && endsWith(button->getSprite()->getFrameName(), file) &&
-                    NodeUtil::isVisibleOnDisplay(button)) {
-                    found = button;
-                    return;
-                }
-            }
-            for (eng::Node* child : n->getChildren()) walk(child);
-        };
-        walk(node);
-        if (found) return found;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void KeyTouch::flick(const eng::Vec2& from, int direction, float distance) {
@@ -85,6 +64,18 @@ void KeyTouch::tap(const eng::Node* node) {
     send(eng::TouchPhase::Ended, point);
 }
 
+TouchSprite* KeyTouch::findButton(eng::Node* root, const std::string& file) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (auto* button = dynamic_cast<TouchSprite*>(root)) {
+        if (button->getSprite() && endsWith(button->getSprite()->getFrameName(), file) &&
+            NodeUtil::isVisibleOnDisplay(button))
+            return button;
+    }
+    for (eng::Node* child : root->getChildren())
+        if (TouchSprite* found = findButton(child, file)) return found;
+    return nullptr;
+}
+
 Dialog* KeyTouch::findTopDialog(eng::Node* root) {
     Dialog* top = nullptr;
     if (root) collectDialogs(root, top);
@@ -96,9 +87,11 @@ KeyTouch::eDISMISS KeyTouch::dismissTopDialog(eng::Node* root) {
     if (!dialog) return NO_DIALOG;
     // Popping in or shrinking away: its buttons are not where they will be.
     if (dialog->getBody() && dialog->getBody()->getScale() != 1.0f) return BUSY;
-    TouchSprite* button =
-        findButton(dialog, {DialogUtil::kCloseButtonFile, "image/common/util/button_close.png",
-                            DialogUtil::kNoButtonFile, PageDialog::kNextButtonFile});
+    TouchSprite* button = nullptr;
+    for (const char* file : {DialogUtil::kCloseButtonFile, "image/common/util/button_close.png",
+                             DialogUtil::kNoButtonFile, PageDialog::kNextButtonFile}) {
+        if ((button = findButton(dialog, file))) break;
+    }
     if (!button) return NO_BUTTON;
     if (button->isClickAnimating()) return BUSY;
     tap(button);

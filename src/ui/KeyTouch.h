@@ -3,12 +3,15 @@
 // click animations) applies unchanged. Also used by tools that play the game by script.
 #pragma once
 
+#include <string>
+
 #include "engine/math/Geometry.h"
 
 namespace eng {
 class Node;
 }
 class Dialog;
+class TouchSprite;
 
 class KeyTouch {
 public:
@@ -28,6 +31,8 @@ public:
     static void flick(const eng::Vec2& from, int direction, float distance = kFlickDistance);
     // A press and release on the centre of a node's picture (or its position).
     static void tap(const eng::Node* node);
+    // The visible picture button under `root` showing the file (the end of its picture's path), or null.
+    static TouchSprite* findButton(eng::Node* root, const std::string& file);
     // The visible dialog drawn last under `root`, or null.
     static Dialog* findTopDialog(eng::Node* root);
     // Presses the button that takes the top dialog away: close (or no), else the next page.
