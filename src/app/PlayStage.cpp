@@ -132,8 +132,15 @@ void drive() {
         state.summary.flicks = int(state.nextMove);
         return;
     }
-    const bool settled = controller->isResultDecided() || isAtRest(controller) ||
-                         (state.keepDialogs && controller->isState(GameController::PAUSE));
+    bool settled = controller->isResultDecided() || isAtRest(controller);
+    if (state.keepDialogs) {
+        // The menu or the hint pages are up and done popping in (after the hint's video the play itself
+        // is back in its normal state under the pages).
+        Dialog* top = KeyTouch::findTopDialog(scene);
+        settled =
+            !state.openingHint && top && top->getBody()->getScale() == 1.0f &&
+            (top == controller->getHint()->getHintDialog() || controller->isState(GameController::PAUSE));
+    }
     if (state.options.quitWhenDone && settled) director->requestQuit();
 }
 

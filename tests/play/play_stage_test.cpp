@@ -2,11 +2,18 @@
 // touches once the play takes them (paging through guides on the way), the summary, and the errors
 // that name what cannot be played.
 #include "PlayFixture.h"
+#include "app/AdvertiseManager.h"
 #include "app/PlayStage.h"
 #include "data/AreaUserData.h"
 #include "data/SqliteManager.h"
 #include "data/UserDefaultManager.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "puzzle/GameController.h"
+#include "puzzle/Hint.h"
+#include "puzzle/HintDialog.h"
+#include "puzzle/MenuDialog.h"
+#include "puzzle/UiMenu.h"
 
 namespace playtest {
 namespace {
@@ -23,8 +30,8 @@ TEST(PlayStageOptionsTest, TargetsAndMovesAreReadOrRefusedByName) {
         EXPECT_NE(error.find(std::string("'") + bad + "'"), std::string::npos) << error;
     }
     std::vector<int> moves;
-    EXPECT_TRUE(PlayStage::parseMoves("U,R,d,left", moves, error));
-    EXPECT_EQ(moves, (std::vector<int>{0, 2, 1, 3}));
+    EXPECT_TRUE(PlayStage::parseMoves("U,R,d,left,M,hint", moves, error));
+    EXPECT_EQ(moves, (std::vector<int>{0, 2, 1, 3, PlayStage::kMenuMove, PlayStage::kHintMove}));
     EXPECT_FALSE(PlayStage::parseMoves("U,X", moves, error));
     EXPECT_NE(error.find("'X'"), std::string::npos) << error;
     EXPECT_FALSE(PlayStage::parseMoves("", moves, error));
@@ -81,6 +88,28 @@ TEST_F(PlayStageTest, AStageTheMapHasNotOpenedIsPlayedButNotRecorded) {
     EXPECT_EQ(summary.result, "perfect");
     EXPECT_EQ(AreaUserData::selectAreaStageUser(1, 4).area_id, -1);
     EXPECT_EQ(AreaUserData::selectAreaUser(1).star_count, 0);
+}
+
+TEST_F(PlayStageTest, AMenuOrHintMoveLeavesItsDialogOpen) {
+    PlayStage::Summary summary = run(1, 1, {PlayStage::kMenuMove});
+    EXPECT_EQ(summary.flicks, 1);
+    EXPECT_TRUE(controller()->isState(GameController::PAUSE));
+    EXPECT_TRUE(controller()->getUiMenu()->getMenuDialog()->isVisible());
+
+    mHarness = std::make_unique<eng::Harness>();
+    PlayStage::start(PlayStage::Options{1, 1, {GameDefine::UP, PlayStage::kHintMove}, true});
+    ASSERT_TRUE(mHarness->stepUntil(
+        [this] {
+            const auto calls = hostCalls();
+            return std::find(calls.begin(), calls.end(), "showAdRewardedVideoHint()") != calls.end();
+        },
+        3000));
+    AdvertiseManager::getInstance()->jniCallbackRewardedHint();
+    AdvertiseManager::getInstance()->jniCallbackCloseHint();
+    ASSERT_TRUE(mHarness->stepUntil([] { return eng::Director::getInstance()->isQuitRequested(); }, 600));
+    EXPECT_TRUE(controller()->getHint()->getHintDialog()->isVisible());
+    EXPECT_EQ(controller()->getHint()->getHintDialog()->getHintLabel()->getString(), "Flick up")
+        << "the pages show the solution from the start";
 }
 
 TEST_F(PlayStageTest, WhatCannotBePlayedIsNamed) {
