@@ -1,0 +1,158 @@
+// The area map's hub: module order, forwarding and scene changes.
+#include "area/AreaMediator.h"
+
+#include <string>
+
+#include "app/AudioManager.h"
+#include "app/SceneUtil.h"
+#include "area/AreaField.h"
+#include "area/AreaParam.h"
+#include "area/AreaTutorial.h"
+#include "area/AreaUi.h"
+#include "area/CharacterCoordinator.h"
+#include "area/LockCoordinator.h"
+#include "area/SceneArea.h"
+#include "area/StageCoordinator.h"
+#include "data/UserDefaultManager.h"
+#include "puzzle/SceneGameMain.h"
+#include "puzzle/StageData.h"
+
+namespace area {
+
+AreaMediator::AreaMediator() = default;
+
+// Modules go in reverse order of construction, each completely, while the scene's nodes still exist.
+AreaMediator::~AreaMediator() {
+    mModules.clear();
+    mTutorial.reset();
+    mUi.reset();
+    mLock.reset();
+    mCharacter.reset();
+    mStage.reset();
+    mField.reset();
+}
+
+void AreaMediator::initialize(AreaParam* param) {
+    mParam = param;
+    mField = std::make_unique<AreaField>(param);
+    mStage = std::make_unique<StageCoordinator>(param);
+    mCharacter = std::make_unique<CharacterCoordinator>(param);
+    mLock = std::make_unique<LockCoordinator>(param);
+    mUi = std::make_unique<AreaUi>(param);
+    mTutorial = std::make_unique<AreaTutorial>(param);
+    mModules = {mUi.get(), mLock.get(), mCharacter.get(), mStage.get(), mTutorial.get(), mField.get()};
+    for (AreaModule* module : mModules) module->initialize();
+}
+
+void AreaMediator::update() {
+    for (AreaModule* module : mModules) module->update();
+}
+
+void AreaMediator::touchesBegan(const TouchList& touches) {
+    for (AreaModule* module : mModules) module->touchesBegan(touches);
+}
+
+void AreaMediator::touchesMoved(const TouchList& touches) {
+    for (AreaModule* module : mModules) module->touchesMoved(touches);
+}
+
+void AreaMediator::touchesEnded(const TouchList& touches) {
+    for (AreaModule* module : mModules) module->touchesEnded(touches);
+}
+
+void AreaMediator::startTutorialFirstEnter() {
+    mTutorial->showFirstEnter();
+}
+void AreaMediator::startTalkOpenFirstEnter(int charaId) {
+    mUi->showDialogFirstOnTalkOpen(charaId);
+}
+void AreaMediator::scrollToCenter(const eng::Vec2& fieldPoint) {
+    mField->scrollToCenter(fieldPoint);
+}
+
+void AreaMediator::actionJumpMyCharacter(const eng::Vec2& target, std::function<void()> callback) {
+    mCharacter->jumpMyCharacter(target, std::move(callback));
+}
+
+eng::Vec2 AreaMediator::getStagePosition(int stageNo) const {
+    return mStage->getStagePosition(stageNo);
+}
+void AreaMediator::setCharacterMoveStop(bool stop) {
+    mCharacter->setMoveStop(stop);
+}
+bool AreaMediator::isEnablePosition(const eng::Vec2& fieldPoint) const {
+    return mField->isEnablePosition(fieldPoint);
+}
+bool AreaMediator::isLockPosition(const eng::Vec2& screenPoint) const {
+    return mLock->isLockPosition(screenPoint);
+}
+bool AreaMediator::isStagePosition(const eng::Vec2& screenPoint) const {
+    return mStage->isStagePosition(screenPoint);
+}
+
+bool AreaMediator::isCharacterPosition(const eng::Vec2& screenPoint) const {
+    return mCharacter->isCharacterPosition(screenPoint);
+}
+
+bool AreaMediator::isCharacterPosition(const eng::Vec2& screenPoint, int charaId) const {
+    return mCharacter->isCharacterPosition(screenPoint, charaId);
+}
+
+void AreaMediator::checkStageData() {
+    mStage->checkStageData();
+}
+void AreaMediator::checkCharacterData() {
+    mCharacter->checkCharacterData();
+}
+void AreaMediator::showUi() {
+    mUi->showUi();
+}
+void AreaMediator::hideUi() {
+    mUi->hideUi();
+}
+void AreaMediator::refleshUi() {
+    mUi->refleshUi();
+}
+
+// The title, collection and capsule scenes are reached through these hooks once those scenes exist.
+void AreaMediator::replaceToTitle() {}
+void AreaMediator::replaceToCollection() {}
+void AreaMediator::replaceToGacha() {}
+
+void AreaMediator::replaceToArea(int areaId) {
+    UserDefaultManager::getInstance()->setInt(UserDefaultManager::CURRENT_AREA_ID, areaId);
+    SceneUtil::replaceScene(SceneArea::createScene());
+}
+
+void AreaMediator::replaceToGameOnStage(int stageNo) {
+    const AreaStage& areaStage = mParam->stageList.at(size_t(stageNo - 1));
+    SceneGameMain::Param game;
+    game.playType = 0;
+    game.area_id = areaStage.area_id;
+    game.stage_no = areaStage.stage_no;
+    game.areaNameKey = mParam->area.area_text;
+    game.stage = StageData::selectStage(areaStage.stage_id);
+    game.areaUser = AreaUserData::selectAreaUser(areaStage.area_id);
+    game.areaStageUser = AreaUserData::selectAreaStageUser(areaStage.area_id, areaStage.stage_no);
+    game.isHintOpened = false;
+    game.isTutorial = false;
+    const int areaId = areaStage.area_id, focusNo = stageNo;
+    SceneUtil::replaceScene(SceneGameMain::createScene(game), [areaId, focusNo] {
+        UserDefaultManager::getInstance()->setInt(UserDefaultManager::AREA_FOCUS_STAGE_NO,
+                                                  std::to_string(areaId), focusNo);
+        AudioManager::getInstance()->stopBgm();
+    });
+}
+
+void AreaMediator::replaceToGameOnTalk(int stageId, int charaId, int talkId) {
+    SceneGameMain::Param game;
+    game.playType = 1;
+    game.stage = StageData::selectStage(stageId);
+    game.isHintOpened = false;
+    game.isTutorial = false;
+    game.chara_id = charaId;
+    game.talk_id = talkId;
+    SceneUtil::replaceScene(SceneGameMain::createScene(game), [] { AudioManager::getInstance()->stopBgm(); });
+}
+
+}  // namespace area

@@ -1,0 +1,40 @@
+// Transactions and id lists of the area map's writes.
+#include "area/AreaStore.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "app/StringUtil.h"
+#include "data/SqliteManager.h"
+
+namespace area {
+
+void inTransaction(const std::function<void()>& writes) {
+    SqliteManager* db = SqliteManager::getInstance();
+    db->startTransactionWithOpen();
+    try {
+        writes();
+    } catch (...) {
+        db->rollbackTransactionWithClose();
+        throw;
+    }
+    db->commitTransactionWithClose();
+}
+
+int parseCharaId(const std::string& text, const std::string& where) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        throw std::invalid_argument(where + ": \"" + text + "\" is not a character id");
+    return value;
+}
+
+std::vector<int> parseCharaIds(const std::string& text, const std::string& where) {
+    std::vector<int> ids;
+    for (const std::string& piece : StringUtil::split(text, ','))
+        if (!piece.empty()) ids.push_back(parseCharaId(piece, where));
+    return ids;
+}
+
+}  // namespace area

@@ -1,0 +1,216 @@
+// The area map scene: loading, the first visit, the fixed-step loop, touches and music.
+#include "area/SceneArea.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "app/AnalyzeManager.h"
+#include "app/AudioManager.h"
+#include "area/AreaMediator.h"
+#include "area/AreaParam.h"
+#include "area/AreaStore.h"
+#include "data/CharacterDataManager.h"
+#include "data/UserDefaultManager.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "puzzle/PuzzleRoutes.h"
+
+namespace {
+
+// Leaving a play goes back to the map.
+const bool kAreaRouteRegistered = [] {
+    PuzzleRoutes::areaScene() = [] { return SceneArea::createScene(); };
+    return true;
+}();
+
+}  // namespace
+
+SceneArea::SceneArea() = default;
+
+// The mediator (and with it the modules) goes before the record they share.
+SceneArea::~SceneArea() {
+    mMediator.reset();
+    mParam.reset();
+}
+
+eng::Scene* SceneArea::createScene() {
+    (void)kAreaRouteRegistered;
+    eng::Scene* scene = eng::Scene::create();
+    auto* layer = new SceneArea();
+    try {
+        if (!layer->init()) {
+            delete layer;
+            return nullptr;
+        }
+        layer->initArea();
+    } catch (...) {
+        delete layer;
+        throw;
+    }
+    layer->autorelease();
+    scene->addChild(layer);
+    return scene;
+}
+
+SceneArea* SceneArea::find(eng::Node* scene) {
+    if (!scene) return nullptr;
+    if (auto* self = dynamic_cast<SceneArea*>(scene)) return self;
+    if (auto* fade = dynamic_cast<eng::TransitionFade*>(scene)) return find(fade->getInScene());
+    for (eng::Node* child : scene->getChildren())
+        if (auto* self = dynamic_cast<SceneArea*>(child)) return self;
+    return nullptr;
+}
+
+bool SceneArea::init() {
+    if (!eng::Layer::init()) return false;
+    auto* touches = eng::EventListenerTouchAllAtOnce::create();
+    touches->onTouchesBegan = [this](const std::vector<eng::Touch*>& list) { onTouchesBegan(list); };
+    touches->onTouchesMoved = [this](const std::vector<eng::Touch*>& list) { onTouchesMoved(list); };
+    touches->onTouchesEnded = [this](const std::vector<eng::Touch*>& list) { onTouchesEnded(list); };
+    touches->onTouchesCancelled = [this](const std::vector<eng::Touch*>& list) { onTouchesCancelled(list); };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    scheduleUpdate();
+    return true;
+}
+
+int SceneArea::chooseAreaId(const std::vector<int>& listedIds, const std::vector<int>& openedIds) const {
+    auto* settings = UserDefaultManager::getInstance();
+    const int wanted = settings->getInt(UserDefaultManager::CURRENT_AREA_ID);
+    auto isOpened = [&](int id) {
+        return std::find(openedIds.begin(), openedIds.end(), id) != openedIds.end();
+    };
+    if (std::find(listedIds.begin(), listedIds.end(), wanted) != listedIds.end() && isOpened(wanted))
+        return wanted;
+    for (int id : listedIds) {
+        if (!isOpened(id)) continue;
+        settings->setInt(UserDefaultManager::CURRENT_AREA_ID, id);
+        return id;
+    }
+    throw std::runtime_error("the area map cannot open: area " + std::to_string(wanted) +
+                             " is not an opened area and no other area is open");
+}
+
+void SceneArea::initArea() {
+    auto* settings = UserDefaultManager::getInstance();
+    auto param = std::make_unique<area::AreaParam>();
+
+    param->areaList = AreaData::selectAreaListExcludeTutorial();
+    param->areaUserMap = AreaUserData::selectAreaUserMap(param->areaList);
+    std::vector<int> listedIds, openedIds;
+    for (const Area& a : param->areaList) {
+        listedIds.push_back(a.area_id);
+        if (param->areaUserMap.count(a.area_id)) openedIds.push_back(a.area_id);
+    }
+    const int areaId = chooseAreaId(listedIds, openedIds);
+    param->focusStageNo =
+        settings->getInt(UserDefaultManager::AREA_FOCUS_STAGE_NO, std::to_string(areaId), 1);
+    for (const Area& a : param->areaList)
+        if (a.area_id == areaId) param->area = a;
+    param->areaUser = param->areaUserMap.at(areaId);
+    mParam = std::move(param);
+
+    if (!mParam->areaUser.is_non_first) handleFirstVisit();
+
+    area::AreaParam& p = *mParam;
+    p.stageUserList = AreaUserData::selectAreaStageUserList(areaId);
+    p.areaCharaUserMap = AreaUserData::selectAreaCharaUserMapByArea(areaId);
+    p.charaUserMap = CharaUserData::selectCharaUserMap();
+    p.mainCharaId = CharaUserData::selectCharaMainUser();
+    std::vector<int> metIds;
+    for (const auto& entry : p.areaCharaUserMap) metIds.push_back(entry.first);
+    p.charaMap = CharaData::selectCharaMap(metIds);
+    p.charaTalkUserMap = CharaUserData::selectCharaTalkUserMap(metIds);
+    p.lockList = AreaData::selectAreaLockListUpper(areaId, p.areaUser.open_lock_no);
+    p.stageList = AreaData::selectAreaStageList(areaId);
+    p.areaCharaDataMap = AreaData::selectAreaCharaMapByArea(areaId);
+    // A focus stage the area no longer has falls back to the first.
+    if (p.focusStageNo < 1 || p.focusStageNo > int(p.stageList.size())) p.focusStageNo = 1;
+
+    p.fieldLayer = eng::Node::create();
+    addChild(p.fieldLayer, kFieldLayerZOrder);
+    p.uiLayer = eng::Node::create();
+    addChild(p.uiLayer, kUiLayerZOrder);
+
+    p.isTalkReserved = settings->getBool(UserDefaultManager::IS_TALK_RESERVED);
+    p.reservedTalkCharaId = settings->getInt(UserDefaultManager::RESERVED_TALK_CHARA_ID);
+    p.reservedTalkId = settings->getInt(UserDefaultManager::RESERVED_TALK_ID);
+
+    mMediator = std::make_unique<area::AreaMediator>();
+    p.mediator = mMediator.get();
+    mMediator->initialize(mParam.get());
+}
+
+void SceneArea::handleFirstVisit() {
+    const int areaId = mParam->area.area_id;
+    std::vector<int> charaIds;
+    const std::string where = "area_first_reward of area " + std::to_string(areaId);
+    for (const AreaFirstReward& row : AreaData::selectAreaFirstRewardList(areaId))
+        if (row.reward_type == AreaFirstReward::CHARA)
+            charaIds.push_back(area::parseCharaId(row.reward_param, where));
+    CharacterDataManager* characters = CharacterDataManager::getInstance();
+    const CharacterDataManager::CreateData data = characters->makeNewData(areaId, charaIds);
+    area::inTransaction([&] {
+        AreaUserData::updateAreaIsNonFirst(areaId);
+        characters->insertInTransaction(data);
+    });
+    AnalyzeManager::getInstance()->sendAnalyze(AnalyzeManager::AREA_ENTER, "areaId", areaId);
+}
+
+void SceneArea::update(float dt) {
+    if (!mMediator) return;
+    const float interval = float(eng::Director::getInstance()->getAnimationInterval());
+    mUpdateTime += dt;
+    // Whole frame intervals only; the tolerance keeps a frame of exactly one interval from rounding away.
+    while (mUpdateTime >= interval * 0.999f) {
+        mMediator->update();
+        mUpdateTime -= interval;
+    }
+}
+
+int SceneArea::wantedBgmType(int areaId) {
+    switch (areaId) {
+        case 1:
+            return AudioManager::BGM_AREA_1;
+        case 2:
+            return AudioManager::BGM_AREA_2;
+        case 3:
+            return AudioManager::BGM_AREA_3;
+        default:
+            return AudioManager::NONE;
+    }
+}
+
+void SceneArea::onEnterTransitionDidFinish() {
+    eng::Layer::onEnterTransitionDidFinish();
+    if (!mMediator) return;
+    auto* audio = AudioManager::getInstance();
+    const auto wanted = AudioManager::eAUDIO_TYPE(wantedBgmType(mParam->area.area_id));
+    if (audio->getCurrentBgmType() != wanted) {
+        // An area without a tune of its own is silent.
+        if (wanted == AudioManager::NONE)
+            audio->stopBgm();
+        else
+            audio->playBgm(wanted);
+    }
+    auto* settings = UserDefaultManager::getInstance();
+    if (!settings->getBool(UserDefaultManager::IS_AREA_FIRST_ENTER_DONE))
+        mMediator->startTutorialFirstEnter();
+    if (mParam->isTalkReserved) mMediator->startTalkOpenFirstEnter(mParam->reservedTalkCharaId);
+}
+
+void SceneArea::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
+    if (mMediator) mMediator->touchesBegan(touches);
+}
+
+void SceneArea::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
+    if (mMediator) mMediator->touchesMoved(touches);
+}
+
+void SceneArea::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
+    if (mMediator) mMediator->touchesEnded(touches);
+}
+
+void SceneArea::onTouchesCancelled(const std::vector<eng::Touch*>& touches) {
+    onTouchesEnded(touches);
+}

@@ -1,0 +1,196 @@
+// The area map tests' world (see the header).
+#include "area/AreaFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/AudioManager.h"
+#include "app/MsgManager.h"
+#include "area/AreaMediator.h"
+#include "area/AreaParam.h"
+#include "area/LockCoordinator.h"
+#include "area/LockNode.h"
+#include "area/SceneArea.h"
+#include "area/StageCoordinator.h"
+#include "data/SqliteManager.h"
+#include "data/StaminaManager.h"
+#include "data/WallClock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "support/FixtureSheet.h"
+#include "support/TestPaths.h"
+#include "support/UiFixture.h"
+#include "ui/TouchDataManager.h"
+#include "ui/TouchSprite.h"
+
+namespace areatest {
+
+namespace {
+
+constexpr int64_t kStartTime = 1'800'000'000;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void runScript(const std::string& sql, const std::string& what) {
+    SqliteManager::ScriptResult result = SqliteManager::getInstance()->execute(sql);
+    if (result.failed) throw std::runtime_error(what + ": " + result.message + ": " + result.statement);
+}
+
+void writeMapPictures(const std::string& root);
+
+std::vector<std::string> numberedFrames(const std::string& prefix, int count) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) {
+        char name[48];
+        std::snprintf(name, sizeof name, "%s_%02d.png", prefix.c_str(), i);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The map's stand-in pictures, written once per run into a folder of their own so that their textures
+// stay cached from test to test.
+const std::string& mapPictures() {
+    static const std::string root = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qp-area-pictures-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        std::string dir = std::string(mkdtemp(buffer.data())) + "/";
+        writeMapPictures(dir);
+        std::atexit([] { std::filesystem::remove_all(mapPictures()); });
+        return dir;
+    }();
+    return root;
+}
+
+void writeMapPictures(const std::string& root) {
+    for (int areaId : {1, 2})
+        for (int tile = 1; tile <= 6; ++tile) {
+            char path[64];
+            std::snprintf(path, sizeof path, "image/area/bg/area_%02d/area_%02d_bg_%02d.png", areaId, areaId,
+                          tile);
+            qptest::writePicture(root, path, kTileWidth, kTileHeight, qptest::fixtureCellColor(size_t(tile)));
+        }
+    std::filesystem::create_directories(root + "image/area/stage");
+    std::filesystem::create_directories(root + "image/area/lock");
+    qptest::writeFixtureSheet(root + "image/area/stage", "area_square.plist",
+                              numberedFrames("area_square", 3), 100, 100);
+    qptest::writeFixtureSheet(root + "image/area/lock", "area_cloud.plist", numberedFrames("area_cloud", 6),
+                              200, 120);
+    qptest::writePicture(root, area::LockNode::kLockFile, 120, 120);
+    qptest::writePicture(root, area::LockNode::kLockDisableFile, 120, 120);
+    qptest::writePicture(root, area::LockNode::kMarkFile, 30, 30);
+    for (int id = 2; id <= 6; ++id) {
+        char path[64];
+        std::snprintf(path, sizeof path, "image/character/chara_%03d/chara_%03d_01.png", id, id);
+        qptest::writePicture(root, path, 100, 100);
+    }
+}
+
+}  // namespace
+
+void AreaTest::SetUp() {
+    mData = std::make_unique<qptest::TempDataDir>();
+    const std::string package = mData->packagePath();
+    // The toolkit's pictures, font and sounds, then the map's, ahead of whatever the asset build made.
+    qptest::writeToolkitAssets(package);
+    eng::FileUtils::getInstance()->setSearchPaths({package, mapPictures(), QP_BUILD_ASSETS});
+
+    auto* db = SqliteManager::getInstance();
+    db->startTransactionWithOpen();
+    runScript(readFile(std::string(QP_SOURCE_ASSETS) + "init/1.0.1/ddl_0.sql"), "schema");
+    runScript(readFile(qptest::fixture("area/world.sql")), "area world");
+    db->commitTransactionWithClose();
+
+    MsgManager::getInstance()->initialize();
+    WallClock::setSource([] { return kStartTime; });
+    StaminaManager::getInstance()->initialize();
+    TouchDataManager::getInstance()->setTouching(false);
+    mHost = std::make_unique<qptest::ScopedRecordingHost>();
+    mHarness = std::make_unique<eng::Harness>();
+}
+
+void AreaTest::TearDown() {
+    mScene = nullptr;
+    mHarness.reset();
+    mHost.reset();
+    WallClock::setSource(nullptr);
+    mData.reset();
+}
+
+SceneArea* AreaTest::openArea() {
+    eng::Scene* scene = SceneArea::createScene();
+    mHarness->runScene(scene);
+    mScene = SceneArea::find(scene);
+    return mScene;
+}
+
+area::AreaMediator* AreaTest::mediator() const {
+    return mScene->getMediator();
+}
+area::AreaParam* AreaTest::param() const {
+    return mScene->getParam();
+}
+area::StageCoordinator* AreaTest::stages() const {
+    return mediator()->getStage();
+}
+area::LockCoordinator* AreaTest::locks() const {
+    return mediator()->getLock();
+}
+area::AreaUi* AreaTest::ui() const {
+    return mediator()->getUi();
+}
+
+eng::Vec2 AreaTest::screenOf(const eng::Node* node) {
+    return qptest::worldOf(node);
+}
+
+void AreaTest::tapOnField(eng::Node* node) {
+    mediator()->scrollToCenter(node->getPosition());
+    mHarness->step();
+    mHarness->tap(screenOf(node));
+    mHarness->step(30);
+}
+
+void AreaTest::tapButton(const eng::Node* button) {
+    mHarness->tap(screenOf(button));
+    mHarness->step(30);
+}
+
+std::vector<TouchSprite*> AreaTest::buttonsOf(eng::Node* dialog) {
+    return qptest::buttonsIn(dialog);
+}
+
+int AreaTest::queryInt(const std::string& sql) {
+    int value = -1;
+    SqliteManager::getInstance()->select(sql, [&](sqlite3_stmt* s) {
+        if (sqlite3_step(s) == SQLITE_ROW) value = sqlite3_column_int(s, 0);
+    });
+    return value;
+}
+
+int AreaTest::countHostCalls(const std::string& part) const {
+    int count = 0;
+    for (const std::string& call : mHost->described())
+        if (call.find(part) != std::string::npos) ++count;
+    return count;
+}
+
+int AreaTest::hearts() {
+    return StaminaManager::getInstance()->getInfo().heartCount;
+}
+
+void AreaTest::setHearts(int count) {
+    auto* stamina = StaminaManager::getInstance();
+    stamina->recoveryForce(StaminaManager::kMaxHeart);
+    while (stamina->getInfo().heartCount > count) stamina->use();
+}
+
+}  // namespace areatest

@@ -1,0 +1,171 @@
+// The area scene: booting from the database, the first visit, fixed steps, music, notices and the way
+// into a stage and back.
+#include <gtest/gtest.h>
+
+#include "app/AudioManager.h"
+#include "app/Util.h"
+#include "area/AreaField.h"
+#include "area/AreaFixture.h"
+#include "area/AreaMediator.h"
+#include "area/AreaParam.h"
+#include "area/AreaStageNode.h"
+#include "area/AreaTutorial.h"
+#include "area/AreaUi.h"
+#include "area/LockCoordinator.h"
+#include "area/LockNode.h"
+#include "area/SceneArea.h"
+#include "area/StageCoordinator.h"
+#include "data/UserDefaultManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "puzzle/SceneGameMain.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/TouchSprite.h"
+
+namespace areatest {
+namespace {
+
+using Settings = UserDefaultManager;
+
+Settings* settings() {
+    return UserDefaultManager::getInstance();
+}
+
+class SceneAreaTest : public AreaTest {};
+
+TEST_F(SceneAreaTest, FirstVisitGrantsTheRewardsOnceAndSendsOneEnterEvent) {
+    settings()->setInt(Settings::CURRENT_AREA_ID, 1);
+    openArea();
+    EXPECT_EQ(queryInt("select is_non_first from area_user where area_id = 1"), 1);
+    EXPECT_EQ(queryInt("select count(*) from area_chara_user where area_id = 1 and chara_id = 2"), 1);
+    EXPECT_EQ(queryInt("select count(*) from chara_user where chara_id = 2"), 1);
+    EXPECT_EQ(queryInt("select count(*) from chara_talk_user where chara_id = 2 and talk_id = 520"), 1);
+    EXPECT_EQ(countHostCalls("AreaEnter"), 1);
+    // The record keeps the row as read before the update; the granted character is met already.
+    EXPECT_FALSE(param()->areaUser.is_non_first);
+    EXPECT_EQ(param()->areaCharaUserMap.count(2), 1u);
+
+    openArea();
+    EXPECT_TRUE(param()->areaUser.is_non_first);
+    EXPECT_EQ(countHostCalls("AreaEnter"), 1);
+    EXPECT_EQ(queryInt("select count(*) from area_chara_user where area_id = 1"), 1);
+}
+
+TEST_F(SceneAreaTest, BootsFromTheDatabaseWithTheShownAreasRecords) {
+    settings()->setInt(Settings::CURRENT_AREA_ID, 1);
+    openArea();
+    const area::AreaParam& p = *param();
+    EXPECT_EQ(p.area.area_id, 1);
+    ASSERT_EQ(p.areaList.size(), 2u);  // the tutorial area is left out
+    EXPECT_EQ(p.stageList.size(), 9u);
+    EXPECT_EQ(p.stageUserList.size(), 3u);
+    ASSERT_EQ(p.lockList.size(), 3u);
+    EXPECT_EQ(p.lockList.front().lock_no, 1);
+    EXPECT_EQ(p.mainCharaId, 1);
+    EXPECT_EQ(p.focusStageNo, 1);
+    EXPECT_EQ(p.mediator, mediator());
+    // The field layer lies below the UI layer; both belong to the scene's layer.
+    EXPECT_EQ(p.fieldLayer->getParent(), scene());
+    EXPECT_EQ(p.uiLayer->getParent(), scene());
+    EXPECT_LT(p.fieldLayer->getLocalZOrder(), p.uiLayer->getLocalZOrder());
+}
+
+TEST_F(SceneAreaTest, AnAreaIdThatCannotBeShownFallsBackToTheFirstOpenedArea) {
+    for (int wanted : {0, 7, 99999}) {
+        settings()->setInt(Settings::CURRENT_AREA_ID, wanted);
+        openArea();
+        EXPECT_EQ(param()->area.area_id, 1) << "wanted " << wanted;
+        EXPECT_EQ(settings()->getInt(Settings::CURRENT_AREA_ID), 1) << "wanted " << wanted;
+    }
+    queryInt("delete from area_user");
+    EXPECT_THROW(SceneArea::createScene(), std::runtime_error);
+}
+
+TEST_F(SceneAreaTest, FramesAreCutIntoFixedStepsAndTheRemainderCarriesOver) {
+    settings()->setInt(Settings::CURRENT_AREA_ID, 1);
+    openArea();
+    area::LockNode* lock = locks()->getLockNodes().front();
+    lock->startOpenEffect();
+    mHarness->stepDt(1.0f / 30.0f);
+    EXPECT_EQ(lock->getOpenCount(), 2);
+    mHarness->stepDt(0.01f);
+    EXPECT_EQ(lock->getOpenCount(), 2);
+    mHarness->stepDt(0.01f);
+    EXPECT_EQ(lock->getOpenCount(), 3);
+}
+
+TEST_F(SceneAreaTest, MusicSwitchesOnlyWhenTheAreaChanges) {
+    settings()->setInt(Settings::CURRENT_AREA_ID, 1);
+    openArea();
+    auto* audio = AudioManager::getInstance();
+    EXPECT_EQ(audio->getCurrentBgmType(), AudioManager::BGM_AREA_1);
+    const int playing = audio->getCurrentBgmId();
+    openArea();
+    EXPECT_EQ(audio->getCurrentBgmId(), playing);  // not restarted
+    settings()->setInt(Settings::CURRENT_AREA_ID, 2);
+    openArea();
+    EXPECT_EQ(audio->getCurrentBgmType(), AudioManager::BGM_AREA_2);
+    EXPECT_EQ(SceneArea::wantedBgmType(99999), AudioManager::NONE);
+}
+
+TEST_F(SceneAreaTest, TutorialOnlyUntilDoneAndTheReservedTalkNoticeOnEveryEntry) {
+    settings()->setInt(Settings::CURRENT_AREA_ID, 1);
+    settings()->setBool(Settings::IS_TALK_RESERVED, true);
+    settings()->setInt(Settings::RESERVED_TALK_CHARA_ID, 2);
+    openArea();
+    EXPECT_EQ(mediator()->getTutorial()->getFirstEnterCount(), 1);
+    EXPECT_EQ(ui()->getTalkOpenNoticeCharaId(), 2);
+    settings()->setBool(Settings::IS_AREA_FIRST_ENTER_DONE, true);
+    openArea();
+    EXPECT_EQ(mediator()->getTutorial()->getFirstEnterCount(), 0);
+    EXPECT_EQ(ui()->getTalkOpenNoticeCharaId(), 2);
+}
+
+TEST_F(SceneAreaTest, PlayingAStageCostsAHeartOpensThePuzzleAndTheMapComesBackCentredOnIt) {
+    settings()->setInt(Settings::CURRENT_AREA_ID, 1);
+    openArea();
+    area::StageCoordinator* coordinator = stages();
+    tapOnField(coordinator->getStageNodes()[2]);  // stage 3: the character moves there, then the dialog
+    EXPECT_EQ(coordinator->getSelectedStageNo(), 3);
+    ASSERT_TRUE(coordinator->getPlayDialog()->isVisible());
+    EXPECT_EQ(coordinator->getPlayDialog()->getMsg(), "Play stage 3?");
+
+    tapButton(buttonsOf(coordinator->getPlayDialog()).front());
+    EXPECT_EQ(hearts(), 4);
+    SceneGameMain* game = SceneGameMain::find(eng::Director::getInstance()->getRunningScene());
+    ASSERT_NE(game, nullptr);
+    const SceneGameMain::Param& play = game->getParam();
+    EXPECT_EQ(play.playType, 0);
+    EXPECT_EQ(play.area_id, 1);
+    EXPECT_EQ(play.stage_no, 3);
+    EXPECT_EQ(play.stage.stage_id, 103);
+    EXPECT_EQ(play.areaNameKey, "area_text_1");
+    EXPECT_EQ(play.areaUser.star_count, 3);
+    EXPECT_EQ(play.areaStageUser.stage_no, 3);
+    EXPECT_FALSE(play.isTutorial);
+    mHarness->advance(1.0f);  // past the fade's midpoint, where the focus is stored
+    EXPECT_EQ(settings()->getInt(Settings::AREA_FOCUS_STAGE_NO, "1", 1), 3);
+    EXPECT_EQ(AudioManager::getInstance()->getCurrentBgmType(), AudioManager::NONE);
+
+    openArea();
+    EXPECT_EQ(param()->focusStageNo, 3);
+    EXPECT_EQ(stages()->getSelectedStageNo(), 3);
+    const eng::Vec2 onScreen = screenOf(stages()->getStageNodes()[2]);
+    const eng::Size visible = Util::getDisplayVisibleSize();
+    EXPECT_TRUE(onScreen.x >= 0 && onScreen.x <= visible.width && onScreen.y >= 0 &&
+                onScreen.y <= visible.height);
+}
+
+TEST_F(SceneAreaTest, ChangingAreaStoresItAndTheNewSceneShowsIt) {
+    settings()->setInt(Settings::CURRENT_AREA_ID, 1);
+    openArea();
+    mediator()->replaceToArea(2);
+    mHarness->step();
+    EXPECT_EQ(settings()->getInt(Settings::CURRENT_AREA_ID), 2);
+    SceneArea* next = SceneArea::find(eng::Director::getInstance()->getRunningScene());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getParam()->area.area_id, 2);
+}
+
+}  // namespace
+}  // namespace areatest

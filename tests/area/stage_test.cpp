@@ -1,0 +1,121 @@
+// Stage squares on the map: stars, hidden stages, the play dialog and the heart it costs.
+#include <gtest/gtest.h>
+
+#include "app/AdvertiseManager.h"
+#include "area/AreaFixture.h"
+#include "area/AreaMediator.h"
+#include "area/AreaParam.h"
+#include "area/AreaStageNode.h"
+#include "area/StageCoordinator.h"
+#include "data/UserDefaultManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "puzzle/SceneGameMain.h"
+#include "ui/AlertDialog.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/TouchSprite.h"
+
+namespace areatest {
+namespace {
+
+class StageCoordinatorTest : public AreaTest {
+protected:
+    void SetUp() override {
+        AreaTest::SetUp();
+        UserDefaultManager::getInstance()->setInt(UserDefaultManager::CURRENT_AREA_ID, 1);
+        openArea();
+    }
+    area::AreaStageNode* square(int stageNo) const { return stages()->getStageNodes()[size_t(stageNo - 1)]; }
+    bool runsPuzzle() const {
+        return SceneGameMain::find(eng::Director::getInstance()->getRunningScene()) != nullptr;
+    }
+};
+
+TEST_F(StageCoordinatorTest, SquaresShowTheirStarsAndStagesBehindLocksShowNothing) {
+    ASSERT_EQ(stages()->getStageNodes().size(), 9u);
+    const char* frames[] = {"area_square_03.png", "area_square_02.png", "area_square_01.png"};
+    for (int n = 1; n <= 9; ++n) {
+        area::AreaStageNode* node = square(n);
+        const bool playable = n <= 3;
+        EXPECT_EQ(node->getTouchSprite()->isVisible(), playable) << "stage " << n;
+        EXPECT_EQ(stages()->getStageLabels()[size_t(n - 1)]->isVisible(), playable) << "stage " << n;
+        EXPECT_EQ(node->getTouchSprite()->getSprite()->getFrameName(),
+                  playable ? frames[n - 1] : "area_square_01.png");
+        mediator()->scrollToCenter(node->getPosition());
+        mHarness->step();
+        EXPECT_EQ(mediator()->isStagePosition(screenOf(node)), playable) << "stage " << n;
+    }
+    EXPECT_EQ(eng::Harness::textOf(stages()->getStageLabels()[1]), "2");
+}
+
+TEST_F(StageCoordinatorTest, TheFocusStageOpensTheDialogAtOnceAndAHiddenSquareTakesNoTap) {
+    tapOnField(square(1));
+    EXPECT_TRUE(stages()->getPlayDialog()->isVisible());
+    EXPECT_EQ(stages()->getPlayDialog()->getMsg(), "Play stage 1?");
+    buttonsOf(stages()->getPlayDialog())[1]->click();  // no
+    mHarness->step(60);
+    EXPECT_FALSE(stages()->getPlayDialog()->isVisible());
+
+    tapOnField(square(5));
+    EXPECT_EQ(stages()->getSelectedStageNo(), 1);
+    EXPECT_FALSE(stages()->getPlayDialog()->isVisible());
+}
+
+TEST_F(StageCoordinatorTest, WithoutHeartsTheStaminaDialogOpensOverThePlayDialogAndNoClosesBoth) {
+    setHearts(0);
+    tapOnField(square(1));
+    tapButton(buttonsOf(stages()->getPlayDialog())[0]);
+    EXPECT_FALSE(runsPuzzle());
+    EXPECT_TRUE(stages()->getPlayDialog()->isVisible());
+    ASSERT_TRUE(stages()->getStaminaDialog()->isVisible());
+    tapButton(buttonsOf(stages()->getStaminaDialog())[1]);
+    mHarness->step(60);
+    EXPECT_FALSE(stages()->getStaminaDialog()->isVisible());
+    EXPECT_FALSE(stages()->getPlayDialog()->isVisible());
+    EXPECT_EQ(hearts(), 0);
+}
+
+TEST_F(StageCoordinatorTest, AWatchedVideoRefillsTheHeartsAndItsThanksStartsTheStageWithFour) {
+    setHearts(0);
+    tapOnField(square(2));
+    tapButton(buttonsOf(stages()->getPlayDialog())[0]);
+    tapButton(buttonsOf(stages()->getStaminaDialog())[0]);
+    auto* ads = AdvertiseManager::getInstance();
+    ads->jniCallbackRewardedStamina();
+    ads->jniCallbackCloseStamina();
+    mHarness->step(30);
+    EXPECT_EQ(hearts(), 5);
+    ASSERT_TRUE(stages()->getThanksDialog()->isVisible());
+    EXPECT_FALSE(runsPuzzle());
+    tapButton(buttonsOf(stages()->getThanksDialog())[0]);
+    EXPECT_EQ(hearts(), 4);
+    ASSERT_TRUE(runsPuzzle());
+    EXPECT_EQ(SceneGameMain::find(eng::Director::getInstance()->getRunningScene())->getParam().stage_no, 2);
+}
+
+TEST_F(StageCoordinatorTest, AVideoClosedEarlyOnlyRemovesTheStaminaDialogAndAMissingOneSaysSo) {
+    setHearts(0);
+    tapOnField(square(1));
+    tapButton(buttonsOf(stages()->getPlayDialog())[0]);
+    tapButton(buttonsOf(stages()->getStaminaDialog())[0]);
+    AdvertiseManager::getInstance()->jniCallbackCloseStamina();
+    mHarness->step(30);
+    EXPECT_FALSE(stages()->getStaminaDialog()->isVisible());
+    EXPECT_TRUE(stages()->getPlayDialog()->isVisible());
+    EXPECT_EQ(hearts(), 0);
+
+    tapButton(buttonsOf(stages()->getPlayDialog())[0]);
+    tapButton(buttonsOf(stages()->getStaminaDialog())[0]);
+    AdvertiseManager::getInstance()->jniCallbackNoLoadStamina();
+    mHarness->step(30);
+    ASSERT_TRUE(stages()->getVideoErrorDialog()->isVisible());
+    tapButton(buttonsOf(stages()->getVideoErrorDialog())[0]);
+    mHarness->step(60);
+    EXPECT_FALSE(stages()->getVideoErrorDialog()->isVisible());
+    EXPECT_TRUE(stages()->getStaminaDialog()->isVisible());
+    EXPECT_TRUE(stages()->getPlayDialog()->isVisible());
+}
+
+}  // namespace
+}  // namespace areatest
