@@ -4,9 +4,11 @@
 #include "app/AdvertiseManager.h"
 #include "app/AnalyzeManager.h"
 #include "app/AudioManager.h"
+#include "area/AreaLocation.h"
 #include "app/MaskManager.h"
 #include "app/SceneTitle.h"
 #include "app/ShaderManager.h"
+#include "area/AreaLocation.h"
 #include "data/UserDefaultManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -35,7 +37,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     AnalyzeManager::getInstance()->initialize();
     ShaderManager::getInstance()->initialize();
     MaskManager::getInstance()->initialize();
-    // The area layout tables come next, once they exist: AreaLocation::initialize().
+    area::AreaLocation::initialize();
     // The first scene shows once every sound is loaded; until then the engine shows nothing.
     AudioManager::getInstance()->initialize([this] { onSoundsLoaded(); });
     return true;
