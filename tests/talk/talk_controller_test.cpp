@@ -4,6 +4,7 @@
 
 #include "TalkFixture.h"
 #include "data/UserDefaultManager.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "talk/BaseCharacterTalkNode.h"
 #include "ui/TouchSprite.h"
@@ -229,6 +230,22 @@ TEST_F(TalkTest, TheEndCallbackMayStartTheNextTalk) {
     EXPECT_TRUE(mTalk->getRootNode()->isVisible());
     stepUntilState(TalkController::STATE_END);
     EXPECT_EQ(ends, 2);
+}
+
+TEST_F(TalkTest, TheRootOutlivesTheControllerWithItsTouchesDisconnected) {
+    addTalk(110, {say(C::TARGET_ME, "x")});
+    startNormal(110);
+    stepUntilPrompt();
+    eng::RefPtr<TouchSprite> skip(mTalk->getSkipButton());
+    eng::Node* root = mTalk->getRootNode();
+    mScene->unschedule("talk");
+    mTalk.reset();
+
+    EXPECT_EQ(root->getParent(), mScene) << "the owner's tree keeps the root";
+    tapScreen();
+    mHarness->tap(skip->convertToWorldSpaceAR(eng::Vec2(0, 0)));
+    mHarness->step(30);
+    EXPECT_EQ(mNormalEnds, 0);
 }
 
 }  // namespace
