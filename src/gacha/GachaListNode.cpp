@@ -271,13 +271,17 @@ void GachaListNode::hideUi(std::function<void()> continuation) {
     MaskManager::getInstance()->showSkeltonMask();
     auto remaining = std::make_shared<int>(3);
     auto done = std::make_shared<std::function<void()>>(std::move(continuation));
-    auto fadeAway = [remaining, done](eng::Node* node, bool withMask) {
+    // After the fade the mask goes, so the pages are held still until the interface comes back: a flick
+    // during the capsule animation would otherwise change the page the result is recorded for.
+    auto fadeAway = [this, remaining, done](eng::Node* node, bool withMask) {
         node->runAction(eng::Sequence::create(eng::FadeOut::create(kHideDuration),
-                                              eng::CallFunc::create([node, withMask, remaining, done] {
+                                              eng::CallFunc::create([this, node, withMask, remaining, done] {
                                                   node->setOpacity(255);
                                                   node->setVisible(false);
                                                   if (withMask) MaskManager::getInstance()->hideSkeltonMask();
-                                                  if (--*remaining == 0 && *done) (*done)();
+                                                  if (--*remaining > 0) return;
+                                                  mPageView->setSlideFixed(true);
+                                                  if (*done) (*done)();
                                               })));
     };
     fadeAway(mUiNode, true);
@@ -289,7 +293,7 @@ void GachaListNode::showUi() {
     mInputEnabled = true;
     showingBtn();
     mUiNode->setVisible(true);
-    mPageView->refleshArrowBtn();
+    mPageView->setSlideFixed(false);  // also brings the arrows back as the page needs them
 }
 
 void GachaListNode::updateHousing(int areaId, const AreaCharaUser& stored) {

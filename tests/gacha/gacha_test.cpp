@@ -86,10 +86,15 @@ TEST_F(GachaTest, FreeDrawIsAvailableOnceForEachNewLocalDayPartByPart) {
         bool free;
     };
     const Case cases[] = {
-        {2018, 3, 5, false}, {2018, 3, 6, true},  {2018, 4, 1, true},
-        {2019, 1, 1, true},  {2018, 2, 10, true},  // each part on its own: a clock set back to a later day of
-                                                   // an earlier month
-        {2018, 2, 5, false}, {2017, 2, 4, false}, {2017, 12, 4, true},
+        {2018, 3, 5, false},
+        {2018, 3, 6, true},
+        {2018, 4, 1, true},
+        {2019, 1, 1, true},
+        {2018, 2, 10, true},  // each part on its own: a clock set back to a later day of
+                              // an earlier month
+        {2018, 2, 5, false},
+        {2017, 2, 4, false},
+        {2017, 12, 4, true},
     };
     for (const Case& c : cases) {
         setLocalDay(c.year, c.month, c.day);
@@ -296,6 +301,26 @@ TEST_F(GachaTest, PagesAreBuiltWhenFirstShownAndKeepTheirState) {
     mList->getPageView()->moveNext();
     stepUntil([this] { return !mList->getPageView()->isSliding(); });
     EXPECT_EQ(pages[1]->getChildrenCount(), built);
+}
+
+TEST_F(GachaTest, PagesHoldStillWhileACapsuleIsDrawn) {
+    open(1);
+    SlidePageView* pages = mList->getPageView();
+    auto flickLeft = [this] { mHarness->drag(eng::Vec2(600, 800), eng::Vec2(150, 800)); };
+    tap(mList->getFreeButton());
+    stepUntil([this] { return shown(mGacha->getEffectNode()); });
+    flickLeft();
+    waitForResult();
+    flickLeft();
+    mHarness->step(60);
+    EXPECT_EQ(pages->getIndex(), 0u);
+    EXPECT_FALSE(shown(mList->getPageUpButton()));
+
+    closeResult();
+    EXPECT_TRUE(shown(mList->getPageUpButton()));
+    flickLeft();
+    stepUntil([pages] { return !pages->isSliding(); });
+    EXPECT_EQ(pages->getIndex(), 1u);
 }
 
 TEST_F(GachaTest, TheCapsuleShowsTheDrawnAreasPictureAndReportsHalfASecondAfterItsFinish) {
