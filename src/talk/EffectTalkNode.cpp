@@ -23,18 +23,18 @@ constexpr float kShakeStep = 0.6f / 7;
 constexpr float kShakeReach = 20.0f;
 const eng::Color3B kDark(180, 180, 180);
 
-const std::string* find(const EffectSpec::Map& keys, const std::string& key) {
+const std::string* find(const EffectParams::Map& keys, const std::string& key) {
     auto it = keys.find(key);
     return it == keys.end() ? nullptr : &it->second;
 }
 
-const std::string& require(const EffectSpec::Map& keys, const std::string& key, const std::string& why) {
+const std::string& require(const EffectParams::Map& keys, const std::string& key, const std::string& why) {
     const std::string* value = find(keys, key);
     if (!value) throw std::invalid_argument("no \"" + key + "\" key, which " + why);
     return *value;
 }
 
-void checkParticlePlace(const EffectSpec::Map& keys) {
+void checkParticlePlace(const EffectParams::Map& keys) {
     const std::string& type = require(keys, "position_type", "says where the particles start");
     if (type == "MY" || type == "OTHER") return;
     if (type != "POS")
@@ -43,7 +43,7 @@ void checkParticlePlace(const EffectSpec::Map& keys) {
     TalkText::readInt(require(keys, "y", "position_type POS needs"));
 }
 
-void checkImageShow(const EffectSpec::Map& keys) {
+void checkImageShow(const EffectParams::Map& keys) {
     const std::string& image = require(keys, "image", "names the picture to show");
     if (!eng::FileUtils::getInstance()->isFileExist(image))
         throw std::invalid_argument("the picture \"" + image + "\" does not exist");
@@ -84,7 +84,7 @@ bool EffectTalkNode::init(BaseCharacterTalkNode* myNode, BaseCharacterTalkNode* 
 }
 
 void EffectTalkNode::checkSpec(const std::string& text) {
-    const EffectSpec::Map keys = EffectSpec::parse(text);
+    const EffectParams::Map keys = EffectParams::parse(text);
     const int effect = TalkText::readInt(require(keys, "effect", "says what the row does"));
     switch (effect) {
         case EFFECT_LIGHT_ON:
@@ -133,7 +133,7 @@ void EffectTalkNode::makeEffect() {
         mRunning = false;
         return;
     }
-    const EffectSpec::Map keys = EffectSpec::parse(mRows[mRowIndex].talk_text);
+    const EffectParams::Map keys = EffectParams::parse(mRows[mRowIndex].talk_text);
     ++mWaitId;  // a new row: timed parts of earlier rows no longer end its wait
     execEffect(TalkText::readInt(keys.at("effect")), keys);
 }
@@ -150,7 +150,7 @@ eng::Vec2 EffectTalkNode::pointOf(const std::string& text) const {
     return TalkText::readIntPair(text) + getOrigin();
 }
 
-void EffectTalkNode::execEffect(int effect, const EffectSpec::Map& keys) {
+void EffectTalkNode::execEffect(int effect, const EffectParams::Map& keys) {
     switch (effect) {
         case EFFECT_LIGHT_ON:
         case EFFECT_SALT_ON:
@@ -187,7 +187,7 @@ void EffectTalkNode::execEffect(int effect, const EffectSpec::Map& keys) {
     }
 }
 
-void EffectTalkNode::startParticle(int effect, const EffectSpec::Map& keys) {
+void EffectTalkNode::startParticle(int effect, const EffectParams::Map& keys) {
     const bool light = effect == EFFECT_LIGHT_ON;
     eng::ParticleSystem*& system = light ? mLightParticle : mSaltParticle;
     if (!system) {
@@ -216,7 +216,7 @@ void EffectTalkNode::stopParticle(int effect) {
     mFlags &= ~(light ? FLAG_LIGHT : FLAG_SALT);
 }
 
-void EffectTalkNode::showImage(const EffectSpec::Map& keys) {
+void EffectTalkNode::showImage(const EffectParams::Map& keys) {
     // What an abandoned group left running on the picture (a hide, a shake) must not undo this row.
     mPicture->stopAllActions();
     mPicture->setTexture(keys.at("image"));
@@ -256,7 +256,7 @@ void EffectTalkNode::hideImage() {
     mFlags &= ~FLAG_IMAGE;
 }
 
-void EffectTalkNode::shakeImage(const EffectSpec::Map& keys) {
+void EffectTalkNode::shakeImage(const EffectParams::Map& keys) {
     const std::string* targets = find(keys, "image_target");
     if (!targets) return;
     bool shakes = false;

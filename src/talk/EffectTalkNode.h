@@ -9,7 +9,7 @@
 
 #include "data/CharaData.h"
 #include "engine/scene/Node.h"
-#include "talk/EffectSpec.h"
+#include "talk/EffectParams.h"
 
 namespace eng {
 class FiniteTimeAction;
@@ -82,13 +82,13 @@ public:
 
 private:
     void makeEffect();
-    void execEffect(int effect, const EffectSpec::Map& keys);
+    void execEffect(int effect, const EffectParams::Map& keys);
     void execEffect(int effect) { execEffect(effect, {}); }
-    void startParticle(int effect, const EffectSpec::Map& keys);
+    void startParticle(int effect, const EffectParams::Map& keys);
     void stopParticle(int effect);
-    void showImage(const EffectSpec::Map& keys);
+    void showImage(const EffectParams::Map& keys);
     void hideImage();
-    void shakeImage(const EffectSpec::Map& keys);
+    void shakeImage(const EffectParams::Map& keys);
     // Marks the current row as waiting and gives the call that ends the wait. A call left over from an
     // abandoned group or row does nothing.
     eng::FiniteTimeAction* waitEnd();

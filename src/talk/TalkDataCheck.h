@@ -9,7 +9,7 @@
 class TalkDataCheck {
 public:
     // Throws TalkDataError naming the talk and the first row that cannot be played: option bits that are
-    // not base-2 digits, an effect specification the effect layer cannot read, a line that is not UTF-8,
+    // not base-2 digits, an effect parameter text the effect layer cannot read, a line that is not UTF-8,
     // a missing frame or character picture, a position that is not "dx,dy". Speakers without a normal
     // picture are reported for the talk as a whole.
     static void check(int talkId, const std::vector<CharaActionTalk>& rows, int myCharaId, int otherCharaId);

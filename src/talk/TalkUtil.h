@@ -17,7 +17,7 @@ public:
     // std::invalid_argument naming the text when it is not base-2 digits (checked rows never are).
     static bool isOption(const CharaActionTalk& row, CharaActionTalk::eTALK_OPTION option);
     // A line a speaker says: a non-empty text on an action without data. Effect rows never are, since
-    // their text is an effect specification.
+    // their text is an effect parameter text.
     static bool isTalkRow(const CharaActionTalk& row);
     // The value of an option_bits text ("" is 0); none when it holds anything but 0 and 1, or more
     // significant digits than an int has bits.

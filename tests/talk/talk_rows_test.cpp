@@ -1,8 +1,8 @@
 // The row vocabulary: option bits, which rows are lines, how rows group, and the readers of effect
-// specifications and numbers in talk texts.
+// parameter texts and numbers in talk texts.
 #include <gtest/gtest.h>
 
-#include "talk/EffectSpec.h"
+#include "talk/EffectParams.h"
 #include "talk/TalkText.h"
 #include "talk/TalkUtil.h"
 
@@ -102,16 +102,16 @@ TEST(TalkUtil, GroupsRunForOneTargetUpToTheirLineOrGroupEnd) {
     for (const Case& c : cases) EXPECT_EQ(groupEnds(script(c.tokens)), c.ends) << c.tokens;
 }
 
-TEST(EffectSpec, ItemsBecomeAMapWithTheFirstValueOfAKey) {
-    EffectSpec::Map keys = EffectSpec::parse("effect:0|position_type:POS|x:-100|y:200|x:5");
+TEST(EffectParams, ItemsBecomeAMapWithTheFirstValueOfAKey) {
+    EffectParams::Map keys = EffectParams::parse("effect:0|position_type:POS|x:-100|y:200|x:5");
     EXPECT_EQ(keys,
-              (EffectSpec::Map{{"effect", "0"}, {"position_type", "POS"}, {"x", "-100"}, {"y", "200"}}));
+              (EffectParams::Map{{"effect", "0"}, {"position_type", "POS"}, {"x", "-100"}, {"y", "200"}}));
     // A value ends at the next colon.
-    EXPECT_EQ(EffectSpec::parse("image:a.png:ignored|effect:100").at("image"), "a.png");
-    EXPECT_EQ(EffectSpec::parse("effect:3"), (EffectSpec::Map{{"effect", "3"}}));
+    EXPECT_EQ(EffectParams::parse("image:a.png:ignored|effect:100").at("image"), "a.png");
+    EXPECT_EQ(EffectParams::parse("effect:3"), (EffectParams::Map{{"effect", "3"}}));
 }
 
-TEST(EffectSpec, MalformedItemsAreRefusedNamingTheItem) {
+TEST(EffectParams, MalformedItemsAreRefusedNamingTheItem) {
     struct Case {
         const char* text;
         const char* message;
@@ -126,7 +126,7 @@ TEST(EffectSpec, MalformedItemsAreRefusedNamingTheItem) {
     };
     for (const Case& c : cases) {
         try {
-            EffectSpec::parse(c.text);
+            EffectParams::parse(c.text);
             ADD_FAILURE() << "accepted \"" << c.text << "\"";
         } catch (const std::invalid_argument& e) {
             EXPECT_EQ(std::string(e.what()), c.message) << c.text;

@@ -1,9 +1,9 @@
-// Parsing of effect specifications.
-#include "talk/EffectSpec.h"
+// Parsing of effect parameter texts.
+#include "talk/EffectParams.h"
 
 #include <stdexcept>
 
-EffectSpec::Map EffectSpec::parse(const std::string& text) {
+EffectParams::Map EffectParams::parse(const std::string& text) {
     Map keys;
     size_t start = 0;
     int number = 1;

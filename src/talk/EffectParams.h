@@ -1,11 +1,11 @@
-// The effect specification an effect row carries in its text: "key:value" items joined by "|", for
+// The effect parameter text an effect row carries in its text: "key:value" items joined by "|", for
 // example effect:0|position_type:POS|x:-100|y:200.
 #pragma once
 
 #include <map>
 #include <string>
 
-class EffectSpec {
+class EffectParams {
 public:
     using Map = std::map<std::string, std::string>;
 
