@@ -2,6 +2,7 @@
 #include "area/LockCoordinator.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "app/AnalyzeManager.h"
@@ -46,6 +47,9 @@ LockCoordinator::LockCoordinator(AreaParam* param) : AreaModule(param, false) {
     for (size_t j = 0; j < mParam->lockList.size(); ++j) {
         const AreaLock& lock = mParam->lockList[j];
         const bool isNext = j == 0;
+        // Character ids that cannot be read fail here, with the scene, rather than halfway through an
+        // opening.
+        parseCharaIds(lock.open_chara_ids, describeLock(lock.lock_no));
         LockNode* node = LockNode::create(
             lock.lock_no, isNext, lock.open_star_count, stars, [this](int lockNo) { open(lockNo); },
             [this](int lockNo) { finishOpenEffect(lockNo); });
@@ -55,9 +59,14 @@ LockCoordinator::LockCoordinator(AreaParam* param) : AreaModule(param, false) {
 
         const auto& positions = AreaLocation::getAreaLockCloudPosList(areaId, lock.lock_no);
         const auto& pictures = AreaLocation::getAreaLockCloudImageIdList(areaId, lock.lock_no);
+        if (pictures.size() < positions.size())
+            throw std::out_of_range("area " + std::to_string(areaId) + " lock " +
+                                    std::to_string(lock.lock_no) + ": " + std::to_string(positions.size()) +
+                                    " clouds but " + std::to_string(pictures.size()) +
+                                    " cloud pictures in the layout");
         std::vector<eng::Sprite*>& clouds = mCloudMap[lock.lock_no];
         for (size_t i = 0; i < positions.size(); ++i) {
-            eng::Sprite* cloud = eng::Sprite::createWithSpriteFrameName(cloudFrameName(pictures.at(i)));
+            eng::Sprite* cloud = eng::Sprite::createWithSpriteFrameName(cloudFrameName(pictures[i]));
             cloud->setPosition(positions[i]);
             cloud->setOpacity(isNext ? kTargetCloudOpacity : kOtherCloudOpacity);
             mParam->fieldLayer->addChild(cloud, kCloudZOrder);

@@ -81,6 +81,32 @@ TEST_F(SceneAreaTest, AnAreaIdThatCannotBeShownFallsBackToTheFirstOpenedArea) {
     EXPECT_THROW(SceneArea::createScene(), std::runtime_error);
 }
 
+TEST_F(SceneAreaTest, CharacterIdsThatAreNotNumbersAreNamedWhenTheSceneIsBuilt) {
+    struct Case {
+        const char* update;
+        const char* named;
+        int firstVisitStored;  // the locks are built after the first visit is stored
+    };
+    const Case cases[] = {
+        {"update area_first_reward set reward_param = '2x' where area_id = 1", "area_first_reward of area 1",
+         0},
+        {"update area_lock set open_chara_ids = '5,,six' where area_id = 1 and lock_no = 2",
+         "area 1 lock 2 open_chara_ids", 1},
+    };
+    settings()->setInt(Settings::CURRENT_AREA_ID, 1);
+    for (const Case& c : cases) {
+        queryInt(c.update);
+        try {
+            SceneArea::createScene();
+            ADD_FAILURE() << c.update;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(queryInt("select is_non_first from area_user where area_id = 1"), c.firstVisitStored);
+        queryInt("update area_first_reward set reward_param = '2' where area_id = 1");
+    }
+}
+
 TEST_F(SceneAreaTest, FramesAreCutIntoFixedStepsAndTheRemainderCarriesOver) {
     settings()->setInt(Settings::CURRENT_AREA_ID, 1);
     openArea();
