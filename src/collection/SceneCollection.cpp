@@ -6,8 +6,13 @@
 #include "app/Util.h"
 #include "collection/CharacterDetailNode.h"
 #include "collection/CollectionListNode.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/PuzzleRoutes.h"
+#include "talk/TalkController.h"
+#include "ui/KeyTouch.h"
+#include "ui/TouchSprite.h"
 
 eng::Scene* SceneCollection::createScene() {
     eng::Scene* scene = eng::Scene::create();
@@ -56,5 +61,21 @@ bool SceneCollection::init() {
 
     mDetail = CharacterDetailNode::create({true, true, true}, nullptr);
     addChild(mDetail);
+
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](eng::KeyCode key) { onKeyPressed(key); };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
+}
+
+void SceneCollection::onKeyPressed(eng::KeyCode key) {
+    if (key != eng::KeyCode::Escape && key != eng::KeyCode::Back) return;
+    if (KeyTouch::dismissTopDialog(this) != KeyTouch::NO_DIALOG) return;
+    if (mDetail->isVisible()) {
+        // A replay running over the panel has its own skip button.
+        if (mDetail->getTalkController()->getState() == TalkController::STATE_END)
+            KeyTouch::tap(mDetail->getCloseButton());
+        return;
+    }
+    KeyTouch::tap(mListNode->getBackButton());
 }

@@ -2,6 +2,7 @@
 // tapped character on top. Its back button returns to the area map.
 #pragma once
 
+#include "engine/input/Touch.h"
 #include "engine/scene/Scene.h"
 
 class CharacterDetailNode;
@@ -20,6 +21,8 @@ public:
     static void replaceToArea();
 
     bool init() override;
+    // Esc or Back acts as a tap: it closes the top dialog, then the detail panel, then leaves.
+    void onKeyPressed(eng::KeyCode key);
 
     collection::CollectionListNode* getListNode() const { return mListNode; }
     CharacterDetailNode* getDetail() const { return mDetail; }

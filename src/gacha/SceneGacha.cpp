@@ -2,13 +2,19 @@
 #include "gacha/SceneGacha.h"
 
 #include "app/SceneUtil.h"
+#include "collection/CharacterDetailNode.h"
 #include "data/CharaUserData.h"
 #include "data/CharacterDataManager.h"
 #include "data/SqliteManager.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
 #include "gacha/GachaEffectNode.h"
 #include "gacha/GachaListNode.h"
 #include "gacha/GachaResultNode.h"
 #include "puzzle/PuzzleRoutes.h"
+#include "talk/TalkController.h"
+#include "ui/KeyTouch.h"
+#include "ui/TouchSprite.h"
 
 eng::Scene* SceneGacha::createScene(const Data& data) {
     eng::Scene* scene = eng::Scene::create();
@@ -56,6 +62,38 @@ void SceneGacha::makeScene(const Data& data) {
     });
     mResultNode->setVisible(false);
     addChild(mResultNode);
+
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](eng::KeyCode key) { onKeyPressed(key); };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+void SceneGacha::onKeyPressed(eng::KeyCode key) {
+    auto tapIfShown = [](TouchSprite* button) {
+        if (button->isVisible()) KeyTouch::tap(button);
+    };
+    switch (key) {
+        case eng::KeyCode::Escape:
+        case eng::KeyCode::Back: {
+            if (KeyTouch::dismissTopDialog(this) != KeyTouch::NO_DIALOG) return;
+            CharacterDetailNode* detail = mResultNode->getDetail();
+            if (mResultNode->isVisible()) {
+                if (detail->getTalkController()->getState() == TalkController::STATE_END)
+                    KeyTouch::tap(detail->getCloseButton());
+            } else if (mListNode->getUiNode()->isVisible()) {
+                KeyTouch::tap(mListNode->getBackButton());
+            }
+            break;
+        }
+        case eng::KeyCode::Left:
+            if (mListNode->getUiNode()->isVisible()) tapIfShown(mListNode->getPageDownButton());
+            break;
+        case eng::KeyCode::Right:
+            if (mListNode->getUiNode()->isVisible()) tapIfShown(mListNode->getPageUpButton());
+            break;
+        default:
+            break;
+    }
 }
 
 AreaCharaUser SceneGacha::updateData(const AreaChara& drawn) {

@@ -4,6 +4,7 @@
 
 #include "data/AreaData.h"
 #include "data/AreaUserData.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Scene.h"
 
 namespace gacha {
@@ -22,6 +23,9 @@ public:
     // The layer of a scene made by createScene, or null.
     static SceneGacha* find(eng::Node* scene);
     void makeScene(const Data& data);
+    // Keys act as taps: Esc or Back closes the top dialog, then the result panel, then leaves; the arrow
+    // keys turn the pages.
+    void onKeyPressed(eng::KeyCode key);
 
     // Stores a drawn character in one transaction (owned, met in the area, its opened talks, the new mark
     // already cleared since the result panel shows it at once) and answers its stored row.

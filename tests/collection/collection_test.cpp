@@ -16,6 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "puzzle/PuzzleRoutes.h"
 #include "support/CollectionFixture.h"
+#include "ui/AlertDialog.h"
 #include "ui/ScrollLayer.h"
 #include "ui/TouchLayer.h"
 #include "ui/TouchSprite.h"
@@ -283,7 +284,7 @@ TEST_F(CollectionSceneTest, ListsDropTheirAdRequestWhenTheSceneGoes) {
     EXPECT_EQ(std::count(mAds.calls.begin(), mAds.calls.end(), "remove 2"), 1);
 }
 
-TEST_F(CollectionSceneTest, TheBackButtonLeavesForTheAreaMap) {
+TEST_F(CollectionSceneTest, TheBackButtonOrEscapeLeavesForTheAreaMap) {
     int made = 0;
     PuzzleRoutes::areaScene() = [&] {
         ++made;
@@ -291,8 +292,27 @@ TEST_F(CollectionSceneTest, TheBackButtonLeavesForTheAreaMap) {
     };
     open();
     tap(mList->getBackButton());
-    PuzzleRoutes::areaScene() = nullptr;
     EXPECT_EQ(made, 1);
+
+    // Esc closes the hint, then the detail panel, then leaves.
+    open();
+    tap(group(0).list->getIcons()[1]);
+    mHarness->step(60);
+    tap(mCollection->getDetail()->getTalkButton(1));  // a closed talk: its hint
+    mHarness->step(60);
+    ASSERT_EQ(mHarness->findAllOfType<AlertDialog>().size(), 1u);
+    mHarness->key(eng::KeyCode::Escape);
+    mHarness->step(60);
+    EXPECT_TRUE(mHarness->findAllOfType<AlertDialog>().empty());
+    EXPECT_TRUE(detailShown());
+    mHarness->key(eng::KeyCode::Escape);
+    mHarness->step(60);
+    EXPECT_FALSE(detailShown());
+    EXPECT_EQ(made, 1);
+    mHarness->key(eng::KeyCode::Escape);
+    mHarness->step(30);
+    PuzzleRoutes::areaScene() = nullptr;
+    EXPECT_EQ(made, 2);
 }
 
 }  // namespace

@@ -346,7 +346,7 @@ TEST_F(GachaTest, TheCapsuleShowsTheDrawnAreasPictureAndReportsHalfASecondAfterI
     EXPECT_EQ(reported, (std::vector<int>{5, 7}));
 }
 
-TEST_F(GachaTest, TheBackButtonLeavesForTheAreaMap) {
+TEST_F(GachaTest, TheBackButtonOrEscapeLeavesForTheAreaMap) {
     int made = 0;
     PuzzleRoutes::areaScene() = [&] {
         ++made;
@@ -354,8 +354,26 @@ TEST_F(GachaTest, TheBackButtonLeavesForTheAreaMap) {
     };
     open(1);
     tap(mList->getBackButton());
-    PuzzleRoutes::areaScene() = nullptr;
     EXPECT_EQ(made, 1);
+
+    // Keys: the arrows turn the pages; Esc closes the result panel first, then leaves.
+    open(1);
+    mHarness->key(eng::KeyCode::Right);
+    mHarness->step(60);
+    EXPECT_EQ(mList->getPageView()->getIndex(), 1u);
+    mHarness->key(eng::KeyCode::Left);
+    mHarness->step(60);
+    EXPECT_EQ(mList->getPageView()->getIndex(), 0u);
+    tap(mList->getFreeButton());
+    waitForResult();
+    mHarness->key(eng::KeyCode::Escape);
+    mHarness->step(30);
+    EXPECT_FALSE(mGacha->getResultNode()->isVisible());
+    EXPECT_EQ(made, 1);
+    mHarness->key(eng::KeyCode::Escape);
+    mHarness->step(30);
+    PuzzleRoutes::areaScene() = nullptr;
+    EXPECT_EQ(made, 2);
 }
 
 }  // namespace
