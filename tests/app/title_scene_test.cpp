@@ -17,6 +17,7 @@
 #include "data/UserManager.h"
 #include "engine/base/Error.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "puzzle/PuzzleRoutes.h"
 #include "puzzle/SceneGameMain.h"
 #include "title_fixture.h"
@@ -169,6 +170,23 @@ TEST_F(TitleSceneTest, ATapDuringPreparationDoesNothing) {
     finishWorker();
     EXPECT_TRUE(mHarness->stepUntil([&] { return title()->getState() == SceneTitle::CHANGING; }, 30));
     EXPECT_EQ(mBootstrapRuns, 1);
+}
+
+TEST_F(TitleSceneTest, ReportsAfterTheTitleHasLeftAreDropped) {
+    paceWorker();
+    runTitle();
+    tapScreen();
+    ASSERT_TRUE(mGate.passOne());
+    mHarness->step();
+    ASSERT_EQ(title()->getTotalCount(), 2);
+
+    // The program ends (or anything else takes the screen) while the worker is still applying data.
+    mHarness->runScene(eng::Scene::create());
+    finishWorker();
+    mHarness->step(30);
+    EXPECT_EQ(title()->getCompletedCount(), 0) << "the steps reached a title no longer on screen";
+    EXPECT_EQ(title()->getState(), SceneTitle::PREPARING);
+    EXPECT_TRUE(AppDataMaker::check()) << "the worker still finished its versions";
 }
 
 TEST_F(TitleSceneTest, ReturningToTheTitleDoesNotReloadTheGameData) {
