@@ -4,7 +4,6 @@
 #include "app/AdvertiseManager.h"
 #include "app/AnalyzeManager.h"
 #include "app/AudioManager.h"
-#include "area/AreaLocation.h"
 #include "app/MaskManager.h"
 #include "app/SceneTitle.h"
 #include "app/ShaderManager.h"
