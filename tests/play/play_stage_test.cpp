@@ -117,6 +117,9 @@ TEST_F(PlayStageTest, WhatCannotBePlayedIsNamed) {
     EXPECT_EQ(startError(1, 9), "area 1 has no stage 9");
     SqliteManager::getInstance()->insertOrUpdate("insert into area_stage values (2, 3, 403);");
     EXPECT_EQ(startError(2, 3), "stage 403: width 9 is outside 4 to 8");
+    SqliteManager::getInstance()->insertOrUpdate("insert into area_stage values (2, 4, 777);");
+    const std::string noRow = startError(2, 4);
+    EXPECT_EQ(noRow.rfind("stage 777: cannot be read for area 2 stage 4: ", 0), 0u) << noRow;
     setHearts(0);
     EXPECT_EQ(startError(1, 1),
               "no heart left to play area 1 stage 1; the next one comes in 4:00 (or use another --data-dir)");
