@@ -63,13 +63,13 @@ bool GachaListNode::init(int areaId, const Events& events) {
     mAreaUsers = AreaUserData::selectAreaUserMap(mAreas);
     int startIndex = 0;
     std::vector<eng::Node*> pages;
-    for (size_t i = 0; i < mAreas.size(); ++i) {
-        if (mAreas[i].area_id == areaId) startIndex = int(i);
-        // The opened areas are the first of the list, so page i shows mAreas[i].
-        if (!mAreaUsers.count(mAreas[i].area_id)) continue;
+    for (const Area& area : mAreas) {
+        if (!mAreaUsers.count(area.area_id)) continue;
+        if (area.area_id == areaId) startIndex = int(pages.size());
         eng::Node* page = eng::Node::create();
         page->setContentSize(visible);
         pages.push_back(page);
+        mPageAreaIds.push_back(area.area_id);
     }
 
     mPageDownButton = makeButton("image/gacha/button_pagedown_dialog.png", "");
@@ -155,7 +155,7 @@ void GachaListNode::update(float) {
 }
 
 int GachaListNode::areaIdOfPage(unsigned index) const {
-    return mAreas.at(index).area_id;
+    return mPageAreaIds.at(index);
 }
 
 int GachaListNode::currentAreaId() const {
@@ -213,6 +213,12 @@ void GachaListNode::showingHousing(unsigned index) {
 }
 
 void GachaListNode::showingBtn() {
+    if (mPageAreaIds.empty()) {  // no opened area: nothing to play
+        mFreeButton->setVisible(false);
+        mVideoButton->setVisible(false);
+        mFreeIcon->setVisible(false);
+        return;
+    }
     const bool can = canExecGacha(currentAreaId());
     const bool free = GachaUtil::isCanService();
     mFreeButton->setVisible(free);
@@ -243,6 +249,10 @@ void GachaListNode::showVideo() {
 }
 
 void GachaListNode::execGacha() {
+    if (mPageAreaIds.empty()) {
+        showUi();
+        return;
+    }
     const int areaId = currentAreaId();
     loadArea(areaId);
     const std::map<int, AreaCharaUser>& owned = mOwnedCharas.at(areaId);
@@ -299,8 +309,8 @@ void GachaListNode::showUi() {
 void GachaListNode::updateHousing(int areaId, const AreaCharaUser& stored) {
     loadArea(areaId);
     if (stored.area_id != -1) mOwnedCharas[areaId].emplace(stored.chara_id, stored);
-    for (size_t i = 0; i < mAreas.size(); ++i) {
-        if (mAreas[i].area_id == areaId) {
+    for (size_t i = 0; i < mPageAreaIds.size(); ++i) {
+        if (mPageAreaIds[i] == areaId) {
             showingHousing(unsigned(i));
             break;
         }

@@ -78,6 +78,7 @@ private:
     std::function<void()> mOnBack;
     std::vector<Area> mAreas;
     std::map<int, AreaUser> mAreaUsers;
+    std::vector<int> mPageAreaIds;  // the opened areas in list order, one per page
     mutable std::map<int, std::map<int, AreaChara>> mAllCharas;
     mutable std::map<int, std::map<int, AreaCharaUser>> mOwnedCharas;
     SlidePageView* mPageView = nullptr;

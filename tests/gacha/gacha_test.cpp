@@ -284,6 +284,22 @@ TEST_F(GachaTest, TheStartPageIsTheRequestedAreasOrTheFirst) {
     }
 }
 
+class GachaOpenedLaterAreaTest : public GachaTest {
+protected:
+    GachaOpenedLaterAreaTest()
+        : GachaTest("delete from area_user where area_id = 2; insert into area_user values (3, 0, 0, 1);") {}
+};
+
+TEST_F(GachaOpenedLaterAreaTest, EachPageShowsAnOpenedAreaEvenWhenOneBetweenIsClosed) {
+    open(3);
+    EXPECT_EQ(mList->getPageView()->getPages().size(), 2u);
+    EXPECT_EQ(mList->getPageView()->getIndex(), 1u);
+    EXPECT_EQ(mList->getTitleLabel()->getString(), "Tea Hill  0 / 1");
+    drawFree();
+    EXPECT_EQ(owned(3), std::vector<int>{7});
+    EXPECT_TRUE(shown(mList->getCompleteIcon(1)));
+}
+
 TEST_F(GachaTest, PagesAreBuiltWhenFirstShownAndKeepTheirState) {
     open(1);
     const auto& pages = mList->getPageView()->getPages();
