@@ -42,8 +42,10 @@ const Solvable kSolvable[] = {
     // R stops on the ground at (2,0) [1]; R onto the goal [2]. A plain square there would give 1.
     {"ground stops a slide", "  .  .  .  .\n  .  .  .  .\n  @  .  N  G\n", 2, "R,R"},
     // U, U: ground to ground, not counted; U slides over the plain (0,3) onto the goal [1].
-    {"slides from ground to ground are free", "  G  R  .  .\n  .  R  .  .\n  N  R  .  .\n  N  R  .  .\n"
-                                             "  N@ .  .  .\n", 1, "U,U,U"},
+    {"slides from ground to ground are free",
+     "  G  R  .  .\n  .  R  .  .\n  N  R  .  .\n  N  R  .  .\n"
+     "  N@ .  .  .\n",
+     1, "U,U,U"},
     // R pushes the obstacle from rest to (2,1), not counted; R slides to (1,1) and stops before it (the
     // rock behind it takes no push) [1]; U onto the goal [2].
     {"a push from rest is free", "  R  G  R  R\n  @  c  .  R\n  R  R  R  R\n", 2, "R,R,U"},
@@ -58,8 +60,8 @@ const Solvable kSolvable[] = {
     {"a broken crack stops a slide", "  R  C  .  .\n  @  C  .  .\n  R  .  .  R\n  .  C  G  .\n", 3, "R,L,D"},
     // The walking obstacle at (2,1) faces left and blocks the way up. L to (0,0) [1]; it steps to (1,1).
     // R to (2,0) before the rock [2]; it steps to (0,1). U is free now: onto the goal (2,2) [3].
-    {"a walking obstacle blocks, then clears the way", "  .  .  .  R\n  .  R  G  .\n  .  .  aL .\n  .  .  @  R\n",
-     3, "L,R,U"},
+    {"a walking obstacle blocks, then clears the way",
+     "  .  .  .  R\n  .  R  G  .\n  .  .  aL .\n  .  .  @  R\n", 3, "L,R,U"},
 };
 
 TEST(SolverTableTest, HandCheckedOptimaAndSolutions) {
@@ -114,8 +116,8 @@ TEST(SolverTableTest, TheStepCountBoundsTheSearch) {
 TEST(SolverTableTest, PrefersASolutionTheHintReplaysOnThePlayedBoards) {
     // From ground next to the goal the last move is counted but is not a slippery move, so the hint
     // would find no flick for its only page: no optimal solution replays.
-    const SolveResult stuck = solve(Board(stageOf("  G  R  .  .\n  N  R  .  .\n  N  R  .  .\n  N@ .  .  .\n")),
-                                    SolveOptions{});
+    const SolveResult stuck =
+        solve(Board(stageOf("  G  R  .  .\n  N  R  .  .\n  N  R  .  .\n  N@ .  .  .\n")), SolveOptions{});
     EXPECT_EQ(stuck.optimal, 1);
     EXPECT_EQ(stuck.hint, HintFit::FAILS);
 

@@ -58,7 +58,8 @@ TEST(StageFormatTest, AFileHoldsSeveralStages) {
     EXPECT_EQ(stages[1].stage.height, 2);
     EXPECT_EQ(stages[1].origin.describe(), "two.stage:5:1");
     const auto json = parseStageJson(R"([{"stage_id": 5, "width": 4, "height": 3, "start_x": 0, "start_y": 0},
-        {"stage_id": 6, "width": 4, "height": 3, "start_x": 1, "start_y": 2, "hints": [1, 2]}])", "two.json");
+        {"stage_id": 6, "width": 4, "height": 3, "start_x": 1, "start_y": 2, "hints": [1, 2]}])",
+                                     "two.json");
     ASSERT_EQ(json.size(), 2u);
     EXPECT_EQ(json[1].hintDirections(), (std::vector<int>{1, 2}));
 }
@@ -111,10 +112,13 @@ TEST(StageFormatTest, JsonErrorsNameLineAndColumn) {
         {std::string(good) + ",\n  \"perfect\": 3}", "j:2:3: perfect: unknown key"},
         {std::string(good) + ",\n  \"width\": 5}", "j:2:3: the key \"width\" occurs twice"},
         {"{\"stage_id\": 1,\n  \"width\": 4 \"height\": 3}", "j:2:14: JSON syntax:"},
-        {"{\"stage_id\": 1, \"width\": 4, \"height\": 3, \"start_x\": 0}", "j:1:1: the document: the key \"start_y\" is missing"},
-        {std::string(good) + ", /* a comment */\n  \"barricades\": [{\"x\": 1, \"y\": 1, \"type\": 1, \"param\": 7}]}",
+        {"{\"stage_id\": 1, \"width\": 4, \"height\": 3, \"start_x\": 0}",
+         "j:1:1: the document: the key \"start_y\" is missing"},
+        {std::string(good) +
+             ", /* a comment */\n  \"barricades\": [{\"x\": 1, \"y\": 1, \"type\": 1, \"param\": 7}]}",
          "j:2:55: barricades[0].param: expected a text"},
-        {std::string(good) + ", \"step_count\": 99999999999}", "j:1:84: step_count: the number 99999999999 does not fit"},
+        {std::string(good) + ", \"step_count\": 99999999999}",
+         "j:1:84: step_count: the number 99999999999 does not fit"},
     };
     for (const auto& c : cases) {
         const std::string error = errorOf([&] { parseStageJson(c.text, "j"); });

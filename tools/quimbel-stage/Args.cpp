@@ -49,7 +49,8 @@ std::optional<long long> Args::getInt(const std::string& name) const {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used == 0 || used != text->size()) throw UsageError("--" + name + " needs a whole number, not \"" + *text + "\"");
+    if (used == 0 || used != text->size())
+        throw UsageError("--" + name + " needs a whole number, not \"" + *text + "\"");
     return value;
 }
 

@@ -15,7 +15,8 @@ namespace stagecli {
 
 namespace {
 
-const char* kHelp = R"(usage: quimbel-stage generate --width W --height H --target N [--kinds LIST] [--count K]
+const char* kHelp =
+    R"(usage: quimbel-stage generate --width W --height H --target N [--kinds LIST] [--count K]
                              [--seed S] [--restarts R] [--improvements I] [--slack S] [--first-id ID]
                              [--max-states N] [--out FILE] [--json]
 
@@ -40,8 +41,8 @@ the hint replays.
 
 int runGenerate(const Words& words) {
     const Args args(words, {"help", "json"},
-                    {"width", "height", "target", "kinds", "count", "seed", "restarts", "improvements", "slack",
-                     "first-id", "max-states", "out"});
+                    {"width", "height", "target", "kinds", "count", "seed", "restarts", "improvements",
+                     "slack", "first-id", "max-states", "out"});
     if (args.has("help")) {
         std::cout << kHelp;
         return 0;
@@ -55,7 +56,8 @@ int runGenerate(const Words& words) {
     options.board.height = int(*args.getInt("height"));
     if (!stagetool::fitsLayout(options.board.width, options.board.height)) {
         throw UsageError("a board of " + std::to_string(options.board.width) + " x " +
-                         std::to_string(options.board.height) + " does not fit the screen (widths 4 to 8; see check)");
+                         std::to_string(options.board.height) +
+                         " does not fit the screen (widths 4 to 8; see check)");
     }
     options.target = int(*args.getInt("target"));
     if (options.target < 1) throw UsageError("--target must be at least 1");
@@ -74,7 +76,8 @@ int runGenerate(const Words& words) {
 
     const auto candidates = stagetool::generate(options, [&](int restart, int distance) {
         std::cerr << "\rrestart " << restart + 1 << "/" << options.restarts << ": "
-                  << (distance == 0 ? "on target" : "off by " + std::to_string(distance)) << "      " << std::flush;
+                  << (distance == 0 ? "on target" : "off by " + std::to_string(distance)) << "      "
+                  << std::flush;
     });
     std::cerr << "\r" << candidates.size() << " candidate" << (candidates.size() == 1 ? "" : "s") << " found"
               << std::string(24, ' ') << "\n";

@@ -13,7 +13,8 @@ namespace stagecli {
 
 namespace {
 
-const char* kHelp = R"(usage: quimbel-stage render STAGE [--moves U,R,...] [--hint] [--png FILE] [--stage ID] [--json]
+const char* kHelp =
+    R"(usage: quimbel-stage render STAGE [--moves U,R,...] [--hint] [--png FILE] [--stage ID] [--json]
 
 Draws the board at the start, or after the flicks of --moves, in the notation of the stage format:
 . plain, G goal, N ground, R rock, C crack (X once broken), J jump pad; on them @ the piece, c a pushed
@@ -32,13 +33,16 @@ int runRender(const Words& words) {
         return 0;
     }
     if (args.positional().size() != 1) throw UsageError("name one stage file");
-    const stagetool::StageRecord record = loadOneStage(args.positional()[0], args.getInt("stage").value_or(-1));
-    const std::vector<int> flicks = args.has("moves") ? movesOption(args.get("moves"), record) : std::vector<int>{};
+    const stagetool::StageRecord record =
+        loadOneStage(args.positional()[0], args.getInt("stage").value_or(-1));
+    const std::vector<int> flicks =
+        args.has("moves") ? movesOption(args.get("moves"), record) : std::vector<int>{};
     const bool hint = args.has("hint");
 
     const stagetool::Board board(record);
     stagetool::State state = stagetool::startState(board);
-    auto counter = stagetool::makeRulesReplayer(record, hint ? stagetool::ReplayMode::HINT : stagetool::ReplayMode::PLAYED);
+    auto counter = stagetool::makeRulesReplayer(
+        record, hint ? stagetool::ReplayMode::HINT : stagetool::ReplayMode::PLAYED);
     stagetool::Snapshot last = counter->snapshot();
     for (int flick : flicks) {
         const stagetool::ReplayStep step = counter->flick(flick);

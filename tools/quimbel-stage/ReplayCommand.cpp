@@ -37,7 +37,8 @@ int runReplay(const Words& words) {
         return 0;
     }
     if (args.positional().size() != 1) throw UsageError("name one stage file");
-    const stagetool::StageRecord record = loadOneStage(args.positional()[0], args.getInt("stage").value_or(-1));
+    const stagetool::StageRecord record =
+        loadOneStage(args.positional()[0], args.getInt("stage").value_or(-1));
     const std::vector<int> flicks = movesOption(args.get("moves"), record);
     auto replayer = stagetool::makeGameReplayer(
         record, args.has("hint") ? stagetool::ReplayMode::HINT : stagetool::ReplayMode::PLAYED);
@@ -48,9 +49,9 @@ int runReplay(const Words& words) {
     }
     for (size_t n = 0; n < steps.size(); ++n) {
         const stagetool::ReplayStep& s = steps[n];
-        std::cout << n + 1 << " " << stagetool::directionLetter(s.flick) << (s.accepted ? "" : " (not accepted)")
-                  << ": count " << s.board.count << ", piece " << s.board.piece << ", "
-                  << stagetool::resultName(s.board.result);
+        std::cout << n + 1 << " " << stagetool::directionLetter(s.flick)
+                  << (s.accepted ? "" : " (not accepted)") << ": count " << s.board.count << ", piece "
+                  << s.board.piece << ", " << stagetool::resultName(s.board.result);
         if (!s.board.crap.empty()) std::cout << ", pushed obstacles " << cells(s.board.crap);
         if (!s.board.animals.empty()) {
             std::cout << ", walking obstacles";

@@ -13,7 +13,8 @@ namespace stagecli {
 
 namespace {
 
-const char* kHelp = R"(usage: quimbel-stage solve STAGE [--stage ID] [--limit N | --no-limit] [--max-states N] [--json]
+const char* kHelp =
+    R"(usage: quimbel-stage solve STAGE [--stage ID] [--limit N | --no-limit] [--max-states N] [--json]
 
 The fewest counted moves that clear the stage under the played game's rules, and one optimal flick
 sequence. Among optimal sequences it prefers one that the hint replays on the very boards the player
@@ -52,17 +53,19 @@ int runSolve(const Words& words) {
 
     if (args.has("json")) {
         nlohmann::ordered_json out;
-        out["optimal"] = result.solved ? nlohmann::ordered_json(result.optimal) : nlohmann::ordered_json(nullptr);
+        out["optimal"] =
+            result.solved ? nlohmann::ordered_json(result.optimal) : nlohmann::ordered_json(nullptr);
         out["solution"] = result.solved ? nlohmann::ordered_json(stagetool::formatMoves(result.solution))
                                         : nlohmann::ordered_json(nullptr);
         out["states"] = result.states;
         std::cout << out.dump() << "\n";
     } else {
         const std::string name = "stage " + std::to_string(record.stage.stage_id);
-        const std::string limit = options.limit >= 0 ? " within " + std::to_string(options.limit) + " counted moves" : "";
+        const std::string limit =
+            options.limit >= 0 ? " within " + std::to_string(options.limit) + " counted moves" : "";
         if (result.solved) {
-            std::cout << name << ": optimal " << result.optimal << " counted moves: "
-                      << stagetool::formatMoves(result.solution) << "\n";
+            std::cout << name << ": optimal " << result.optimal
+                      << " counted moves: " << stagetool::formatMoves(result.solution) << "\n";
             std::cout << "  hint replay: " << stagetool::hintFitName(result.hint) << "; " << result.states
                       << " states in " << seconds << " s\n";
         } else if (result.aborted) {

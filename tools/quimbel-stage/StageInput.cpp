@@ -15,8 +15,8 @@ std::vector<int> movesOption(const std::optional<std::string>& moves, const stag
     size_t bad = 0;
     const auto parsed = stagetool::parseMoves(*moves, &bad);
     if (!parsed) {
-        throw UsageError("--moves: \"" + std::string(1, (*moves)[bad]) + "\" at position " + std::to_string(bad + 1) +
-                         " is not a direction (U, D, R or L)");
+        throw UsageError("--moves: \"" + std::string(1, (*moves)[bad]) + "\" at position " +
+                         std::to_string(bad + 1) + " is not a direction (U, D, R or L)");
     }
     return *parsed;
 }

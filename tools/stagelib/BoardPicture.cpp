@@ -40,7 +40,8 @@ std::string drawBoard(const Board& board, const State& state, const std::string&
             const size_t k = what - kWalker;
             const std::vector<int>& list = board.walkerDirections[k];
             top += "a";
-            for (size_t n = 0; n < list.size(); ++n) top += directionLetter(list[(state.walkerIndex[k] + n) % list.size()]);
+            for (size_t n = 0; n < list.size(); ++n)
+                top += directionLetter(list[(state.walkerIndex[k] + n) % list.size()]);
         }
         tokens[size_t(i)] = floor == "." && !top.empty() ? top : floor + top;
     }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "stagelib/Direction.h"
+#include "stagelib/HintPages.h"
 #include "stagelib/Layout.h"
 #include "stagelib/Replay.h"
 #include "stagelib/Rules.h"
@@ -55,9 +56,11 @@ private:
                                std::to_string(kMinWidth) + " to " + std::to_string(kMaxWidth) + ")");
             buildable = s.width >= 1 && s.height >= 1;
         } else if (!fitsLayout(s.width, s.height)) {
-            error("height", "a board " + std::to_string(s.width) + " wide takes " + std::to_string(kMinHeight) +
-                                " to " + std::to_string(maxHeight(s.width)) + " rows to fit the screen with the "
-                                "move counters, not " + std::to_string(s.height));
+            error("height", "a board " + std::to_string(s.width) + " wide takes " +
+                                std::to_string(kMinHeight) + " to " + std::to_string(maxHeight(s.width)) +
+                                " rows to fit the screen with the "
+                                "move counters, not " +
+                                std::to_string(s.height));
             buildable = s.height >= 1;
         }
         if (!buildable) return false;
@@ -80,7 +83,8 @@ private:
                                 " is not a kind (0 goal, 1 ground, 2 rock, 3 crack, 4 jump, 5 plain)");
             }
             const int cell = q.x + q.y * s.width;
-            if (squareAt.count(cell)) warning(part, "a second square for " + cellName(q.x, q.y) + " replaces the first");
+            if (squareAt.count(cell))
+                warning(part, "a second square for " + cellName(q.x, q.y) + " replaces the first");
             squareAt[cell] = q.square_type;
         }
         auto squareOf = [&](int cell) {
@@ -106,7 +110,8 @@ private:
                                 " is not a kind (0 pushed obstacle, 1 walking obstacle, 2 none)");
                 continue;
             }
-            if (squareOf(cell) == StageSquare::ROCK) error(part, "an obstacle stands on the rock at " + cellName(b.x, b.y));
+            if (squareOf(cell) == StageSquare::ROCK)
+                error(part, "an obstacle stands on the rock at " + cellName(b.x, b.y));
             if (b.barricade_type == StageBarricade::CRAP && !b.param.empty()) {
                 warning(part, "the pushed obstacle's param \"" + b.param + "\" is not used");
             }
@@ -116,8 +121,10 @@ private:
                 bool directions = readable;
                 for (int d : list) directions = directions && d >= 0 && d <= 3;
                 if (!directions) {
-                    error(part, "the walking obstacle at " + cellName(b.x, b.y) + " needs a list of directions 0 "
-                                "to 3 separated by commas, not \"" + b.param + "\"");
+                    error(part, "the walking obstacle at " + cellName(b.x, b.y) +
+                                    " needs a list of directions 0 "
+                                    "to 3 separated by commas, not \"" +
+                                    b.param + "\"");
                 }
                 buildable = buildable && readable;  // the game builds none from an empty or unreadable list
             }
@@ -128,8 +135,10 @@ private:
         } else {
             const int start = r.startCell();
             const int type = squareOf(start);
-            if (type == StageSquare::ROCK) error("start", "the start " + cellName(s.start_x, s.start_y) + " is a rock");
-            if (type == StageSquare::GOAL) error("start", "the start " + cellName(s.start_x, s.start_y) + " is the goal");
+            if (type == StageSquare::ROCK)
+                error("start", "the start " + cellName(s.start_x, s.start_y) + " is a rock");
+            if (type == StageSquare::GOAL)
+                error("start", "the start " + cellName(s.start_x, s.start_y) + " is the goal");
             for (const StageBarricade& b : r.barricades) {
                 if (b.x == s.start_x && b.y == s.start_y && b.barricade_type != StageBarricade::NONE) {
                     error("start", "an obstacle stands on the start " + cellName(s.start_x, s.start_y));
@@ -146,7 +155,9 @@ private:
         }
         for (size_t n = 0; n < r.hints.size(); ++n) {
             const int d = r.hints[n].direction;
-            if (d < 0 || d > 3) error("hints/" + std::to_string(n), "flick " + std::to_string(n + 1) + " has the direction " + std::to_string(d) + ", not 0 to 3");
+            if (d < 0 || d > 3)
+                error("hints/" + std::to_string(n), "flick " + std::to_string(n + 1) + " has the direction " +
+                                                        std::to_string(d) + ", not 0 to 3");
         }
         return buildable;
     }
@@ -167,11 +178,13 @@ private:
             open.checkHint = false;
             const SolveResult unlimited = solve(board, open);
             if (unlimited.solved) {
-                error("step_count", "the stage cannot be cleared within its step count " + std::to_string(s.step_count) +
-                                        ": it takes " + std::to_string(unlimited.optimal) + " counted moves (" +
+                error("step_count", "the stage cannot be cleared within its step count " +
+                                        std::to_string(s.step_count) + ": it takes " +
+                                        std::to_string(unlimited.optimal) + " counted moves (" +
                                         formatMoves(unlimited.solution) + ")");
             } else {
-                error("board", unlimited.aborted ? "the solver gave up after " + std::to_string(unlimited.states) + " states"
+                error("board", unlimited.aborted ? "the solver gave up after " +
+                                                       std::to_string(unlimited.states) + " states"
                                                  : std::string("the stage cannot be cleared"));
             }
             return;
@@ -181,92 +194,107 @@ private:
         mReport.suggestionFit = result.hint;
         const std::string example = formatMoves(result.solution);
         if (s.perfect_count != result.optimal) {
-            error("perfect_count", "perfect_count " + std::to_string(s.perfect_count) + " is not the optimum " +
-                                       std::to_string(result.optimal) + " (for example " + example + ")");
+            error("perfect_count", "perfect_count " + std::to_string(s.perfect_count) +
+                                       " is not the optimum " + std::to_string(result.optimal) +
+                                       " (for example " + example + ")");
         }
         if (result.hint == HintFit::FAILS) {
-            error("board", "no optimal solution clears perfectly in the hint replay with a flick for every page; "
-                           "the stage needs changing");
+            error("board",
+                  "no optimal solution clears perfectly in the hint replay with a flick for every page; "
+                  "the stage needs changing");
         } else if (result.hint == HintFit::CLEARS) {
-            warning("board", "no optimal solution keeps the hint pages on the boards the player sees (the best, " +
-                                 example + ", shows other boards on some pages)");
+            warning("board",
+                    "no optimal solution keeps the hint pages on the boards the player sees (the best, " +
+                        example + ", shows other boards on some pages)");
         }
         checkStoredSolution(example, result.hint);
     }
 
     void checkStoredSolution(const std::string& example, HintFit best) {
         if (r.hints.empty()) {
-            error("hints", "there is no stored solution (the hint shows it; an optimal one is " + example + ")");
+            error("hints",
+                  "there is no stored solution (the hint shows it; an optimal one is " + example + ")");
             return;
         }
         const std::vector<int> flicks = r.hintDirections();
-        const std::string suggest = " (" + example + " is optimal and " +
-                                    (best == HintFit::SAME ? "keeps the hint on the played boards)" : "replays in the hint)");
+        const std::string suggest =
+            " (" + example + " is optimal and " +
+            (best == HintFit::SAME ? "keeps the hint on the played boards)" : "replays in the hint)");
 
         auto played = makeGameReplayer(r, ReplayMode::PLAYED);
+        const Snapshot playedStart = played->snapshot();
         std::vector<ReplayStep> playedSteps;
         for (size_t n = 0; n < flicks.size(); ++n) {
             playedSteps.push_back(played->flick(flicks[n]));
             const Snapshot& b = playedSteps.back().board;
             if (b.result == Snapshot::NONE) continue;
             if (b.result == Snapshot::FAIL) {
-                error("hints/" + std::to_string(n), "the stored solution fails at flick " + std::to_string(n + 1) + suggest);
+                error("hints/" + std::to_string(n),
+                      "the stored solution fails at flick " + std::to_string(n + 1) + suggest);
             } else if (b.result == Snapshot::CLEAR) {
-                error("hints", "the stored solution clears with " + std::to_string(b.count) + " counted moves, not " +
-                                   "perfectly" + suggest);
+                error("hints", "the stored solution clears with " + std::to_string(b.count) +
+                                   " counted moves, not " + "perfectly" + suggest);
             } else if (b.count != s.perfect_count) {
-                error("hints", "the stored solution clears with " + std::to_string(b.count) + " counted moves, fewer "
-                               "than perfect_count " + std::to_string(s.perfect_count));
+                error("hints", "the stored solution clears with " + std::to_string(b.count) +
+                                   " counted moves, fewer "
+                                   "than perfect_count " +
+                                   std::to_string(s.perfect_count));
             }
             if (n + 1 < flicks.size()) {
-                warning("hints/" + std::to_string(n + 1), "the flicks from " + std::to_string(n + 2) + " on come after "
-                                                          "the goal and are never played");
+                warning("hints/" + std::to_string(n + 1), "the flicks from " + std::to_string(n + 2) +
+                                                              " on come after "
+                                                              "the goal and are never played");
             }
             break;
         }
         if (playedSteps.back().board.result == Snapshot::NONE) {
-            error("hints", "the stored solution does not reach the goal (" + std::to_string(playedSteps.back().board.count) +
-                               " counted moves after its " + std::to_string(flicks.size()) + " flicks)" + suggest);
+            error("hints", "the stored solution does not reach the goal (" +
+                               std::to_string(playedSteps.back().board.count) + " counted moves after its " +
+                               std::to_string(flicks.size()) + " flicks)" + suggest);
         }
 
-        // The hint replay, page by page: page k shows the flick before counted move k.
-        auto hint = makeGameReplayer(r, ReplayMode::HINT);
-        std::vector<bool> labelled(size_t(std::max(s.perfect_count, 0)), false);
-        size_t divergedAt = 0;
-        Snapshot last = hint->snapshot();
-        for (size_t n = 0; n < flicks.size(); ++n) {
-            if (last.result != Snapshot::NONE) break;
-            if (last.count < s.perfect_count && !labelled[size_t(last.count)] && hint->isSlipMove(flicks[n])) {
-                labelled[size_t(last.count)] = true;
-            }
-            last = hint->flick(flicks[n]).board;
-            if (!divergedAt && n < playedSteps.size()) {
-                Snapshot a = playedSteps[n].board, b = last;
-                a.result = b.result = Snapshot::NONE;
-                if (!(a == b)) divergedAt = n + 1;
-            }
-        }
-        for (size_t k = 0; k < labelled.size(); ++k) {
-            if (!labelled[k]) {
-                error("hints", "hint page " + std::to_string(k + 1) + " has no flick to show: the hint replay finds no "
-                               "slippery move before counted move " + std::to_string(k + 1) + suggest);
+        // The hint replay, page by page: page k shows the board before counted move k and its flick.
+        const std::vector<HintPage> pages = gameHintPages(r, flicks, std::max(s.perfect_count, 0));
+        for (size_t k = 0; k < pages.size(); ++k) {
+            if (pages[k].direction < 0 || pages[k].direction > 3) {
+                error("hints", "hint page " + std::to_string(k + 1) +
+                                   " has no flick to show: the hint replay finds no "
+                                   "slippery move before counted move " +
+                                   std::to_string(k + 1) + suggest);
                 break;
             }
         }
-        const bool hintOnGoal = last.piece >= 0 && isGoal(last.piece);
-        if (!hintOnGoal) {
+        const Snapshot hintEnd = gameHintEnd(r, flicks);
+        if (hintEnd.result == Snapshot::NONE && !isGoal(hintEnd.piece)) {
             error("hints", "in the hint replay the stored solution ends off the goal" + suggest);
-        } else if (last.count != s.perfect_count) {
-            error("hints", "in the hint replay the stored solution makes " + std::to_string(last.count) +
-                               " counted moves, not perfect_count " + std::to_string(s.perfect_count) + suggest);
+        } else if (hintEnd.count != s.perfect_count) {
+            error("hints", "in the hint replay the stored solution makes " + std::to_string(hintEnd.count) +
+                               " counted moves, not perfect_count " + std::to_string(s.perfect_count) +
+                               suggest);
         }
-        if (divergedAt && mReport.errors.empty()) {
-            warning("hints/" + std::to_string(divergedAt - 1),
-                    "from flick " + std::to_string(divergedAt) + " on, the hint pages show other boards than the game" +
-                        (best == HintFit::SAME ? suggest : std::string()));
+        if (!mReport.errors.empty()) return;
+        // Each page against the board the player has before the same counted move.
+        Snapshot before = playedStart;
+        size_t page = 0;
+        for (const ReplayStep& step : playedSteps) {
+            if (step.board.count > before.count && page < pages.size()) {
+                Snapshot shown = pages[page].board;
+                before.result = shown.result = Snapshot::NONE;
+                if (!(shown == before)) {
+                    warning("hints", "hint page " + std::to_string(page + 1) +
+                                         " shows another board than the one "
+                                         "the player has before counted move " +
+                                         std::to_string(page + 1) +
+                                         (best == HintFit::SAME ? suggest : std::string()));
+                    break;
+                }
+                ++page;
+            }
+            before = step.board;
         }
     }
 
+    // The last square record for the cell decides, as on the game's board.
     bool isGoal(int cell) const {
         bool goal = false;
         for (const StageSquare& q : r.squares) {
@@ -294,8 +322,9 @@ std::vector<CheckReport> checkStages(const std::vector<StageRecord>& records, co
         out.push_back(checkStage(record, options));
         const auto [it, added] = seen.emplace(record.stage.stage_id, &record);
         if (!added) {
-            out.back().errors.push_back({record.posOf("stage_id"), "the stage id " + std::to_string(record.stage.stage_id) +
-                                                                       " is also used at " + it->second->origin.describe()});
+            out.back().errors.push_back(
+                {record.posOf("stage_id"), "the stage id " + std::to_string(record.stage.stage_id) +
+                                               " is also used at " + it->second->origin.describe()});
         }
     }
     return out;
@@ -304,8 +333,10 @@ std::vector<CheckReport> checkStages(const std::vector<StageRecord>& records, co
 std::string formatReport(const CheckReport& report) {
     std::string out;
     const std::string stage = "stage " + std::to_string(report.stageId) + ": ";
-    for (const CheckIssue& e : report.errors) out += e.pos.describe() + ": error: " + stage + e.message + "\n";
-    for (const CheckIssue& w : report.warnings) out += w.pos.describe() + ": warning: " + stage + w.message + "\n";
+    for (const CheckIssue& e : report.errors)
+        out += e.pos.describe() + ": error: " + stage + e.message + "\n";
+    for (const CheckIssue& w : report.warnings)
+        out += w.pos.describe() + ": warning: " + stage + w.message + "\n";
     return out;
 }
 
@@ -324,7 +355,8 @@ nlohmann::ordered_json reportToJson(const CheckReport& report) {
     out["stage_id"] = report.stageId;
     out["source"] = report.origin.describe();
     out["ok"] = report.ok();
-    out["optimal"] = report.optimal >= 0 ? nlohmann::ordered_json(report.optimal) : nlohmann::ordered_json(nullptr);
+    out["optimal"] =
+        report.optimal >= 0 ? nlohmann::ordered_json(report.optimal) : nlohmann::ordered_json(nullptr);
     out["errors"] = issues(report.errors);
     out["warnings"] = issues(report.warnings);
     return out;

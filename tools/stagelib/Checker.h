@@ -25,8 +25,8 @@ struct CheckReport {
     SourcePos origin;
     std::vector<CheckIssue> errors;
     std::vector<CheckIssue> warnings;
-    int optimal = -1;              // -1 when not solved
-    std::vector<int> suggestion;   // an optimal solution the hint replays best, when the solver ran
+    int optimal = -1;             // -1 when not solved
+    std::vector<int> suggestion;  // an optimal solution the hint replays best, when the solver ran
     HintFit suggestionFit = HintFit::UNKNOWN;
     size_t states = 0;
 
@@ -39,7 +39,8 @@ struct CheckOptions {
 
 CheckReport checkStage(const StageRecord& record, const CheckOptions& options = {});
 // Checks each stage and, across them, that no stage id occurs twice.
-std::vector<CheckReport> checkStages(const std::vector<StageRecord>& records, const CheckOptions& options = {});
+std::vector<CheckReport> checkStages(const std::vector<StageRecord>& records,
+                                     const CheckOptions& options = {});
 
 // "file:line:col: error: stage 1001: message" lines.
 std::string formatReport(const CheckReport& report);

@@ -6,16 +6,12 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/Util.h"
 #include "engine/headless/Harness.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "puzzle/GameCalculator.h"
 #include "stagelib/GameHost.h"
 #include "stagelib/Replay.h"
 
@@ -38,7 +34,9 @@ struct Canvas {
     }
 
     void draw(const eng::DrawCommand& c) {
-        if (c.kind == eng::DrawCommand::Kind::Text) return;
+        const eng::LabelBitmap* text =
+            c.kind == eng::DrawCommand::Kind::Text && c.label ? &c.label->rasterize() : nullptr;
+        if (c.kind == eng::DrawCommand::Kind::Text && (!text || text->width == 0)) return;
         const eng::Vec2 o = c.quad[0].position;
         const eng::Vec2 ex = c.quad[1].position - o;  // along the bottom edge
         const eng::Vec2 ey = c.quad[2].position - o;  // up the left edge
@@ -50,19 +48,30 @@ struct Canvas {
             minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
         }
         if (c.hasClip) {
-            minX = std::max(minX, c.clip.origin.x), maxX = std::min(maxX, c.clip.origin.x + c.clip.size.width);
-            minY = std::max(minY, c.clip.origin.y), maxY = std::min(maxY, c.clip.origin.y + c.clip.size.height);
+            minX = std::max(minX, c.clip.origin.x),
+            maxX = std::min(maxX, c.clip.origin.x + c.clip.size.width);
+            minY = std::max(minY, c.clip.origin.y),
+            maxY = std::min(maxY, c.clip.origin.y + c.clip.size.height);
         }
         const eng::Texture* texture = c.kind == eng::DrawCommand::Kind::Quad ? c.texture.get() : nullptr;
         const eng::Color4B tint = c.quad[0].color;
-        for (int py = std::max(0, int(std::floor(minY))); py < std::min(kScreenH, int(std::ceil(maxY))); ++py) {
-            for (int px = std::max(0, int(std::floor(minX))); px < std::min(kScreenW, int(std::ceil(maxX))); ++px) {
+        for (int py = std::max(0, int(std::floor(minY))); py < std::min(kScreenH, int(std::ceil(maxY)));
+             ++py) {
+            for (int px = std::max(0, int(std::floor(minX))); px < std::min(kScreenW, int(std::ceil(maxX)));
+                 ++px) {
                 const float dx = float(px) + 0.5f - o.x, dy = float(py) + 0.5f - o.y;
                 const float u = (dx * ey.y - dy * ey.x) / det;
                 const float v = (ex.x * dy - ex.y * dx) / det;
                 if (u < 0 || u > 1 || v < 0 || v > 1) continue;
                 float r = tint.r / 255.0f, g = tint.g / 255.0f, b = tint.b / 255.0f, a = tint.a / 255.0f;
-                if (texture) {
+                if (text) {
+                    // The quad covers the label's bitmap, whose first row is its top.
+                    const int sx = std::clamp(int(u * float(text->width)), 0, text->width - 1);
+                    const int sy = std::clamp(int((1 - v) * float(text->height)), 0, text->height - 1);
+                    const uint8_t* s = &text->rgba[(size_t(sy) * size_t(text->width) + size_t(sx)) * 4];
+                    r = s[0] / 255.0f, g = s[1] / 255.0f, b = s[2] / 255.0f,
+                    a = s[3] / 255.0f * c.opacity / 255.0f;
+                } else if (texture) {
                     // Texture coordinates of the point, interpolated over the quad's corners.
                     const eng::Vec2 t0 = c.quad[0].texCoord, t1 = c.quad[1].texCoord, t2 = c.quad[2].texCoord;
                     const float tu = t0.x + (t1.x - t0.x) * u + (t2.x - t0.x) * v;
@@ -80,50 +89,30 @@ struct Canvas {
 
     std::vector<uint8_t> bytes() const {
         std::vector<uint8_t> out(rgba.size());
-        for (size_t i = 0; i < rgba.size(); ++i) out[i] = uint8_t(std::lround(std::clamp(rgba[i], 0.0f, 1.0f) * 255));
+        for (size_t i = 0; i < rgba.size(); ++i)
+            out[i] = uint8_t(std::lround(std::clamp(rgba[i], 0.0f, 1.0f) * 255));
         return out;
     }
 };
 
 }  // namespace
 
-void writeBoardPng(const StageRecord& record, const std::vector<int>& flicks, bool hint, const std::string& path) {
+void writeBoardPng(const StageRecord& record, const std::vector<int>& flicks, bool hint,
+                   const std::string& path) {
     GameHost& host = GameHost::get();
-    if (!host.hasRealPictures()) {
-        throw std::runtime_error("the board's pictures are not built (build the assets target) so no PNG can be drawn");
-    }
     auto replayer = makeGameReplayer(record, hint ? ReplayMode::HINT : ReplayMode::PLAYED);
     replayAll(*replayer, flicks);
-    const int piece = replayer->snapshot().piece;
-    GameCalculator::mData = {record.stage.width, record.stage.height};
-
-    const std::string sheet = "image/game_main/character/chara_game_front.plist";
-    const std::string background = "image/game_main/background/gamefield01_" + std::to_string(record.stage.width) +
-                                   "x" + std::to_string(record.stage.height) + ".png";
-    auto* files = eng::FileUtils::getInstance();
-    for (const std::string& needed : {sheet, background}) {
-        if (!files->isFileExist(needed)) throw std::runtime_error("the picture " + needed + " is not built");
-    }
-    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-
-    eng::Scene* scene = eng::Scene::create();
-    eng::Sprite* back = eng::Sprite::create(background);
-    back->setPosition(Util::getDisplayCenterPos());
-    scene->addChild(back, 0);
-    eng::Node* layer = eng::Node::create();
-    layer->setPosition(Util::getDisplayVisibleSize().width / 2 - 375, 0);
-    scene->addChild(layer, 1);
-    eng::Node* board = replayer->boardNode();
-    layer->addChild(board, 2);
-    eng::Sprite* pieceSprite = eng::Sprite::createWithSpriteFrameName("chara_001_game_front_01.png");
-    pieceSprite->setPosition(GameCalculator::indexToPosition(piece));
-    layer->addChild(pieceSprite, 5);
-
     eng::Harness& harness = host.harness();
-    harness.runScene(scene);
+    if (hint) {
+        // The hint replay's own picture (background, board and piece), alone on a screen.
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(replayer->boardNode());
+        harness.runScene(scene);
+    } else {
+        harness.step(30);  // the puzzle screen once the counters have turned
+    }
     Canvas canvas;
     for (const eng::DrawCommand& c : harness.drawList().commands) canvas.draw(c);
-    board->removeFromParent();
     eng::savePng(path, kScreenW, kScreenH, canvas.bytes());
 }
 

@@ -1,6 +1,5 @@
-// The board as the game draws it: the board background, the squares and obstacles of the game's own
-// board after the flicks, and the piece, drawn by the engine headless and written as a PNG of the
-// 750 x 1334 design screen.
+// The puzzle screen as the game draws it after the flicks (or, for the hint replay, the board the hint
+// page shows), drawn by the engine headless and written as a PNG of the 750 x 1334 design screen.
 #pragma once
 
 #include <string>
@@ -10,7 +9,8 @@
 
 namespace stagetool {
 
-// Throws std::runtime_error when the board's pictures have not been built.
-void writeBoardPng(const StageRecord& record, const std::vector<int>& flicks, bool hint, const std::string& path);
+// Throws std::runtime_error when the game's assets have not been built.
+void writeBoardPng(const StageRecord& record, const std::vector<int>& flicks, bool hint,
+                   const std::string& path);
 
 }  // namespace stagetool

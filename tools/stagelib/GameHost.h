@@ -1,11 +1,15 @@
-// The headless engine that the stage tools drive the game's own board with: one per process, with the
-// packaged files searched in the build's assets, then the committed ones. When the board's pictures or
-// sounds have not been built, stand-ins with the same names are written to a scratch folder, so replays
-// and checks work in any build; only drawing a picture needs the real ones.
+// The headless game that the stage tools drive: one per process. The packaged files are searched in
+// the build's assets, then the committed ones; the player's data lives in a scratch folder removed at
+// exit, with a database made from the packaged scripts (the compiled content when it is built), the
+// messages (a stand-in text for each requested key the table lacks), and every square and obstacle kind
+// marked as introduced, so no guide interrupts a replay.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+
+#include "stagelib/StageRecord.h"
 
 namespace eng {
 class Harness;
@@ -20,16 +24,29 @@ public:
     ~GameHost();
 
     eng::Harness& harness() { return *mHarness; }
-    // True when the board's sprite sheet is the real, built one.
-    bool hasRealPictures() const { return mRealPictures; }
+
+    // Throws std::runtime_error naming a missing file when the game's pictures, animations, sounds and
+    // font have not been built.
+    void requireBuiltAssets();
+    // Makes the database and loads the messages; done once.
+    void prepareData();
+    // Adds message texts (over those of the database), such as content not yet compiled.
+    void addMessages(const std::map<std::string, std::string>& messages);
+    // Writes the stage's rows into the scratch database, in place of any stage with the same id.
+    void putStage(const StageRecord& record);
+
+    // The message key under which the puzzle menu finds the stage's area name.
+    static constexpr const char* kAreaNameKey = "quimbel_stage_area";
 
 private:
     GameHost();
-    void provideStandIns();
+    void refreshMessages();
 
     std::unique_ptr<eng::Harness> mHarness;
-    std::string mScratch;  // the stand-ins' folder, removed at exit; empty when none was needed
-    bool mRealPictures = false;
+    std::string mScratch;
+    bool mPrepared = false;
+    bool mAssetsChecked = false;
+    std::map<std::string, std::string> mExtraMessages;
 };
 
 }  // namespace stagetool

@@ -29,7 +29,8 @@ std::set<Kind> parseKinds(const std::string& list) {
         } else if (word == "animal") {
             out.insert(Kind::ANIMAL);
         } else {
-            throw std::invalid_argument("unknown kind \"" + word + "\" (ground, rock, crack, jump, crap, animal)");
+            throw std::invalid_argument("unknown kind \"" + word +
+                                        "\" (ground, rock, crack, jump, crap, animal)");
         }
     }
     return out;
@@ -57,7 +58,10 @@ struct Grid {
     int start = 0, goal = 1;
 
     Grid(int w, int h)
-        : width(w), height(h), square(size_t(w * h), StageSquare::NORMAL), barricade(size_t(w * h), StageBarricade::NONE),
+        : width(w),
+          height(h),
+          square(size_t(w * h), StageSquare::NORMAL),
+          barricade(size_t(w * h), StageBarricade::NONE),
           param(size_t(w * h)) {}
     int cells() const { return width * height; }
 
@@ -120,7 +124,8 @@ Grid randomGrid(std::mt19937& random, const RandomBoardSpec& spec) {
         g.goal = uniform(random, 0, g.cells() - 1);
     } while (g.goal == g.start && g.cells() > 1);
     for (int i = 0; i < g.cells(); ++i) {
-        if (std::uniform_real_distribution<double>(0, 1)(random) < spec.density) putRandom(random, g, spec, i);
+        if (std::uniform_real_distribution<double>(0, 1)(random) < spec.density)
+            putRandom(random, g, spec, i);
     }
     return g;
 }
@@ -155,22 +160,26 @@ bool hasKinds(const Grid& g, const std::set<Kind>& kinds) {
         bool present = false;
         switch (k) {
             case Kind::GROUND:
-                present = any([&](int i) { return g.square[size_t(i)] == StageSquare::GROUND && i != g.goal; });
+                present =
+                    any([&](int i) { return g.square[size_t(i)] == StageSquare::GROUND && i != g.goal; });
                 break;
             case Kind::ROCK:
                 present = any([&](int i) { return g.square[size_t(i)] == StageSquare::ROCK && i != g.goal; });
                 break;
             case Kind::CRACK:
-                present = any([&](int i) { return g.square[size_t(i)] == StageSquare::CRACK && i != g.goal; });
+                present =
+                    any([&](int i) { return g.square[size_t(i)] == StageSquare::CRACK && i != g.goal; });
                 break;
             case Kind::JUMP:
                 present = any([&](int i) { return g.square[size_t(i)] == StageSquare::JUMP && i != g.goal; });
                 break;
             case Kind::CRAP:
-                present = any([&](int i) { return g.barricade[size_t(i)] == StageBarricade::CRAP && i != g.start; });
+                present = any(
+                    [&](int i) { return g.barricade[size_t(i)] == StageBarricade::CRAP && i != g.start; });
                 break;
             case Kind::ANIMAL:
-                present = any([&](int i) { return g.barricade[size_t(i)] == StageBarricade::ANIMAL && i != g.start; });
+                present = any(
+                    [&](int i) { return g.barricade[size_t(i)] == StageBarricade::ANIMAL && i != g.start; });
                 break;
         }
         if (!present) return false;
@@ -189,7 +198,8 @@ StageRecord randomStage(std::mt19937& random, const RandomBoardSpec& spec, int s
     return g.record(stageId);
 }
 
-std::vector<Candidate> generate(const GenerateOptions& options, const std::function<void(int, int)>& progress) {
+std::vector<Candidate> generate(const GenerateOptions& options,
+                                const std::function<void(int, int)>& progress) {
     std::mt19937 random(options.seed);
     std::vector<Candidate> found;
     SolveOptions solveOptions;
@@ -199,7 +209,9 @@ std::vector<Candidate> generate(const GenerateOptions& options, const std::funct
     struct Score {
         int distance = 1 << 20;  // |optimum - target|; large when unsolvable
         size_t states = 0;
-        bool better(const Score& o) const { return distance < o.distance || (distance == o.distance && states > o.states); }
+        bool better(const Score& o) const {
+            return distance < o.distance || (distance == o.distance && states > o.states);
+        }
     };
     auto score = [&](const Grid& g, SolveResult* out) {
         const Board board(g.record(0));

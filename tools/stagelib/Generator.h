@@ -35,11 +35,11 @@ StageRecord randomStage(std::mt19937& random, const RandomBoardSpec& spec, int s
 
 struct GenerateOptions {
     RandomBoardSpec board;
-    int target = 8;        // the optimum to look for
-    int count = 1;         // candidates wanted
-    int restarts = 200;    // random boards tried at most
+    int target = 8;          // the optimum to look for
+    int count = 1;           // candidates wanted
+    int restarts = 200;      // random boards tried at most
     int improvements = 300;  // changes tried on each board
-    int slack = 4;         // step_count = optimum + slack
+    int slack = 4;           // step_count = optimum + slack
     int firstId = 90001;
     uint32_t seed = 1;
     size_t maxStates = 2'000'000;

@@ -86,7 +86,8 @@ public:
         top.key = k;
         return true;
     }
-    bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception& ex) {
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const nlohmann::detail::exception& ex) {
         // The position is just past the token that went wrong; point at its start.
         mErrorAt = position > lastToken.size() ? position - lastToken.size() : 0;
         mError = ex.what();
@@ -352,7 +353,8 @@ void JsonCursor::allowKeys(std::initializer_list<const char*> keys) const {
         std::string list;
         for (const char* key : keys) list += std::string(list.empty() ? "" : ", ") + key;
         const JsonCursor member(mDoc, &*it, mPointer + "/" + escapePointerToken(it.key()));
-        throw SourceError(mDoc->keyPosOf(member.pointer()), member.path() + ": unknown key (known keys: " + list + ")");
+        throw SourceError(mDoc->keyPosOf(member.pointer()),
+                          member.path() + ": unknown key (known keys: " + list + ")");
     }
 }
 

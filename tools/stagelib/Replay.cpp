@@ -23,6 +23,10 @@ Snapshot::Result goalResult(const Stage& stage, int count) {
     return count <= stage.perfect_count ? Snapshot::PERFECT : Snapshot::CLEAR;
 }
 
+std::unique_ptr<Replayer> makeGameReplayer(const StageRecord& record, ReplayMode mode) {
+    return mode == ReplayMode::HINT ? makeSimulatorReplayer(record) : makeControllerReplayer(record);
+}
+
 std::vector<ReplayStep> replayAll(Replayer& replayer, const std::vector<int>& flicks) {
     std::vector<ReplayStep> steps;
     for (int d : flicks) steps.push_back(replayer.flick(d));

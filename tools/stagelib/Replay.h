@@ -59,9 +59,12 @@ public:
     virtual eng::Node* boardNode() const { return nullptr; }
 };
 
-// Through the game's own board, headless. Throws std::invalid_argument when the game cannot build the
-// board, std::runtime_error when a move never comes to rest.
+// Through the game itself, headless: the played mode drives the puzzle scene with finger drags, the
+// hint mode the game's hint replay. Both need the game's built assets. Throw std::invalid_argument when
+// the game cannot build the board, std::runtime_error when the assets are missing or a move never rests.
 std::unique_ptr<Replayer> makeGameReplayer(const StageRecord& record, ReplayMode mode);
+std::unique_ptr<Replayer> makeControllerReplayer(const StageRecord& record);
+std::unique_ptr<Replayer> makeSimulatorReplayer(const StageRecord& record);
 // Through the stage tool's rules.
 std::unique_ptr<Replayer> makeRulesReplayer(const StageRecord& record, ReplayMode mode);
 

@@ -170,7 +170,8 @@ private:
 
     std::vector<int> pathTo(uint32_t node) const {
         std::vector<int> path;
-        for (uint32_t v = node; mParent[v] != StateStore::kNone; v = mParent[v]) path.push_back(mParentFlick[v]);
+        for (uint32_t v = node; mParent[v] != StateStore::kNone; v = mParent[v])
+            path.push_back(mParentFlick[v]);
         return {path.rbegin(), path.rend()};
     }
 

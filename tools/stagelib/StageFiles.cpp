@@ -47,10 +47,12 @@ std::vector<StageRecord> loadStagesFromDatabase(const std::string& path) {
 
     std::vector<int> ids;
     bool hasTable = false;
-    SqliteManager::getInstance()->select("select stage_id from stage order by stage_id;", [&](sqlite3_stmt* stmt) {
-        hasTable = true;
-        while (sqlite3_step(stmt) == SQLITE_ROW) ids.push_back(sqlite3_column_int(stmt, 0));
-    });
+    SqliteManager::getInstance()->select("select stage_id from stage order by stage_id;",
+                                         [&](sqlite3_stmt* stmt) {
+                                             hasTable = true;
+                                             while (sqlite3_step(stmt) == SQLITE_ROW)
+                                                 ids.push_back(sqlite3_column_int(stmt, 0));
+                                         });
     if (!hasTable) throw SourceError(SourcePos{path}, "has no stage table");
     std::vector<StageRecord> out;
     for (int id : ids) {
@@ -68,7 +70,8 @@ std::vector<StageRecord> loadStagesFromDatabase(const std::string& path) {
 StageRecord pickStage(const std::vector<StageRecord>& stages, int stageId, const std::string& path) {
     if (stageId < 0) {
         if (stages.size() == 1) return stages.front();
-        throw SourceError(SourcePos{path}, "holds " + std::to_string(stages.size()) + " stages; name one with --stage ID");
+        throw SourceError(SourcePos{path},
+                          "holds " + std::to_string(stages.size()) + " stages; name one with --stage ID");
     }
     for (const StageRecord& s : stages) {
         if (s.stage.stage_id == stageId) return s;
