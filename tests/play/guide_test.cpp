@@ -166,10 +166,15 @@ TEST_F(GuideTest, DemonstrationsShowEachKindWithItsOwnPicturesAndRun) {
                                                 eng::Size(550, 440));
         step(200);
         const std::set<std::string> pictures = picturesOf(node);
-        if (page == TutorialPuzzle::SLIDE_RULE) EXPECT_TRUE(pictures.count(TutorialPuzzle::kHandPicture));
-        if (page == TutorialPuzzle::CLEAR_RULE) EXPECT_TRUE(pictures.count("field_object_goal_01.png"));
-        if (page == TutorialPuzzle::SLIP_COUNT_RULE)
+        if (page == TutorialPuzzle::SLIDE_RULE) {
+            EXPECT_TRUE(pictures.count(TutorialPuzzle::kHandPicture));
+        }
+        if (page == TutorialPuzzle::CLEAR_RULE) {
+            EXPECT_TRUE(pictures.count("field_object_goal_01.png"));
+        }
+        if (page == TutorialPuzzle::SLIP_COUNT_RULE) {
             EXPECT_TRUE(pictures.count(TutorialPuzzle::kStepCounterPicture));
+        }
         if (page == TutorialPuzzle::PERFECT_RULE) {
             EXPECT_TRUE(pictures.count(TutorialPuzzle::kPerfectCounterPicture));
             const std::vector<std::string> labels = labelsOf(node);

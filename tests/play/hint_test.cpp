@@ -221,8 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                 true},
         Outcome{"closed", [] { AdvertiseManager::getInstance()->jniCallbackCloseHint(); }, false},
         Outcome{"not loaded", [] { AdvertiseManager::getInstance()->jniCallbackNoLoadHint(); }, false}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& test) {
+        std::string name = test.param.name;
         for (char& c : name)
             if (c == ' ') c = '_';
         return name;
