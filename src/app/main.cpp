@@ -1,6 +1,7 @@
 // The game executable: reads the command line, sets up files and runs the game in a window or headless.
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "app/AppDelegate.h"
@@ -23,11 +24,13 @@ bool hasDisplay() {
 
 int run(const CommandLine& cl) {
     auto* files = eng::FileUtils::getInstance();
-    std::vector<std::string> search = cl.assetDirs;
+    // Relative folders are taken from the working directory, as a user typing them expects.
+    std::vector<std::string> search;
+    for (const auto& dir : cl.assetDirs) search.push_back(std::filesystem::absolute(dir).string());
     search.push_back(QP_BUILD_ASSETS);
     search.push_back(QP_SOURCE_ASSETS);
     files->setSearchPaths(search);
-    if (!cl.dataDir.empty()) files->setWritablePath(cl.dataDir);
+    if (!cl.dataDir.empty()) files->setWritablePath(std::filesystem::absolute(cl.dataDir).string());
     std::string dataDir = files->getWritablePath();  // created here, so a bad directory fails early
     if (cl.run.verbose) std::cerr << "data directory: " << dataDir << "\n";
 
