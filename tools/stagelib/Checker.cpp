@@ -33,7 +33,11 @@ public:
             try {
                 solveAndCompare();
             } catch (const std::exception& e) {
-                error("", e.what());
+                // The game's own errors already name the stage.
+                std::string what = e.what();
+                const std::string prefix = "stage " + std::to_string(s.stage_id) + ": ";
+                if (what.rfind(prefix, 0) == 0) what.erase(0, prefix.size());
+                error("", what);
             }
         }
         return std::move(mReport);
@@ -52,10 +56,12 @@ private:
     bool checkRecords() {
         bool buildable = true;
         if (s.width < kMinWidth || s.width > kMaxWidth) {
+            mLayoutOk = false;
             error("width", "the width " + std::to_string(s.width) + " cannot be laid out (widths " +
                                std::to_string(kMinWidth) + " to " + std::to_string(kMaxWidth) + ")");
             buildable = s.width >= 1 && s.height >= 1;
         } else if (!fitsLayout(s.width, s.height)) {
+            mLayoutOk = false;
             error("height", "a board " + std::to_string(s.width) + " wide takes " +
                                 std::to_string(kMinHeight) + " to " + std::to_string(maxHeight(s.width)) +
                                 " rows to fit the screen with the "
@@ -147,7 +153,10 @@ private:
         }
         bool goal = false;
         for (const auto& [cell, type] : squareAt) goal = goal || type == StageSquare::GOAL;
-        if (!goal) error("board", "the board has no goal");
+        if (!goal) {
+            error("board", "the board has no goal");
+            buildable = false;  // nothing to solve
+        }
         if (s.perfect_count < 1) error("perfect_count", "perfect_count must be at least 1");
         if (s.step_count < s.perfect_count) {
             error("step_count", "step_count " + std::to_string(s.step_count) + " is below perfect_count " +
@@ -207,7 +216,8 @@ private:
                     "no optimal solution keeps the hint pages on the boards the player sees (the best, " +
                         example + ", shows other boards on some pages)");
         }
-        checkStoredSolution(example, result.hint);
+        // The game can only play a board it can lay out.
+        if (mLayoutOk) checkStoredSolution(example, result.hint);
     }
 
     void checkStoredSolution(const std::string& example, HintFit best) {
@@ -307,6 +317,7 @@ private:
     const Stage& s;
     CheckOptions mOptions;
     CheckReport mReport;
+    bool mLayoutOk = true;
 };
 
 }  // namespace

@@ -290,6 +290,7 @@ private:
         }
         r.stage.width = int(mRows.front().size());
         r.stage.height = int(mRows.size());
+        r.positions["width"] = r.positions["height"] = r.posOf("board");
         const SourcePos* start = nullptr;
         for (int row = 0; row < r.stage.height; ++row) {
             const int y = r.stage.height - 1 - row;  // the first row drawn is the top one
