@@ -1,7 +1,9 @@
 // The area map tests' world (see the header).
 #include "area/AreaFixture.h"
 
-#include <cstdlib>
+#include <stdlib.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,19 +57,27 @@ std::vector<std::string> numberedFrames(const std::string& prefix, int count) {
     return names;
 }
 
+// A folder removed with the process's static objects.
+struct PictureFolder {
+    std::string path;
+    ~PictureFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 // The map's stand-in pictures, written once per run into a folder of their own so that their textures
 // stay cached from test to test.
 const std::string& mapPictures() {
-    static const std::string root = [] {
+    static const PictureFolder folder{[] {
         std::string pattern = (std::filesystem::temp_directory_path() / "qp-area-pictures-XXXXXX").string();
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         std::string dir = std::string(mkdtemp(buffer.data())) + "/";
         writeMapPictures(dir);
-        std::atexit([] { std::filesystem::remove_all(mapPictures()); });
         return dir;
-    }();
-    return root;
+    }()};
+    return folder.path;
 }
 
 void writeMapPictures(const std::string& root) {
