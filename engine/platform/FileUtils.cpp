@@ -55,10 +55,14 @@ bool FileUtils::isFileExist(const std::string& filename) const { return !fullPat
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) throw FileError(filename, "file not found in the asset search paths");
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw FileError(path, "cannot open file for reading");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw FileError(path, "read error");
+    // One read of the whole file: fonts and sheets are megabytes, and byte-wise reading is slow.
+    std::streamoff size = in.tellg();
+    if (size < 0) throw FileError(path, "cannot tell the file's size");
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) throw FileError(path, "read error");
     return bytes;
 }
 
