@@ -3,6 +3,8 @@
 // pages with their lazy building.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <random>
 
 #include "app/AdvertiseManager.h"
@@ -160,6 +162,59 @@ TEST_F(GachaTest, ADrawIsStoredWithItsOpenedTalksAndWithoutTheNewMark) {
     EXPECT_EQ(queryInt("select count(*) from chara_talk_user where chara_id = 4"), 0);
     // Area 1 is now complete (45 does not count): reported once.
     EXPECT_EQ(countHostCalls("sendLogBase(\"CollectionComplete\", \"areaId\", 1)"), 1);
+}
+
+// Records the row changes and commits of every database connection opened while it lives, in order.
+class WriteLog {
+public:
+    WriteLog() {
+        msLog = &mEvents;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&attach));
+    }
+    ~WriteLog() {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&attach));
+        msLog = nullptr;
+    }
+    const std::vector<std::string>& events() const { return mEvents; }
+
+private:
+    static int attach(sqlite3* db, const char**, const sqlite3_api_routines*) {
+        sqlite3_update_hook(
+            db,
+            [](void*, int op, const char*, const char* table, sqlite3_int64) {
+                if (msLog)
+                    msLog->push_back(std::string(op == SQLITE_INSERT   ? "insert "
+                                                 : op == SQLITE_UPDATE ? "update "
+                                                                       : "delete ") +
+                                     table);
+            },
+            nullptr);
+        sqlite3_commit_hook(
+            db,
+            [](void*) {
+                if (msLog) msLog->push_back("commit");
+                return 0;
+            },
+            nullptr);
+        return SQLITE_OK;
+    }
+    static inline std::vector<std::string>* msLog = nullptr;
+    std::vector<std::string> mEvents;
+};
+
+TEST_F(GachaTest, TheDrawAndItsClearedNewMarkCommitTogether) {
+    WriteLog log;
+    SceneGacha::updateData({1, 2, 1});
+    std::vector<std::string> events = log.events();
+    // Commits of statements that changed nothing do not matter; only one commit may follow a change.
+    std::vector<std::string> writes;
+    for (const std::string& event : events) {
+        if (event == "commit" && (writes.empty() || writes.back() == "commit")) continue;
+        writes.push_back(event);
+    }
+    EXPECT_EQ(writes, (std::vector<std::string>{"insert area_chara_user", "insert chara_user",
+                                                "insert chara_talk_user", "insert chara_talk_user",
+                                                "update chara_user", "commit"}));
 }
 
 class GachaAlmostCompleteTest : public GachaTest {
