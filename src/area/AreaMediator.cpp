@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AudioManager.h"
+#include "app/SceneTitle.h"
 #include "app/SceneUtil.h"
 #include "area/AreaField.h"
 #include "area/AreaParam.h"
@@ -13,7 +14,9 @@
 #include "area/LockCoordinator.h"
 #include "area/SceneArea.h"
 #include "area/StageCoordinator.h"
+#include "collection/SceneCollection.h"
 #include "data/UserDefaultManager.h"
+#include "gacha/SceneGacha.h"
 #include "puzzle/SceneGameMain.h"
 #include "puzzle/StageData.h"
 
@@ -114,10 +117,19 @@ void AreaMediator::refleshUi() {
     mUi->refleshUi();
 }
 
-// The title, collection and capsule scenes are reached through these hooks once those scenes exist.
-void AreaMediator::replaceToTitle() {}
-void AreaMediator::replaceToCollection() {}
-void AreaMediator::replaceToGacha() {}
+void AreaMediator::replaceToTitle() {
+    SceneUtil::replaceScene(SceneTitle::createScene());
+}
+
+void AreaMediator::replaceToCollection() {
+    SceneUtil::replaceScene(SceneCollection::createScene());
+}
+
+void AreaMediator::replaceToGacha() {
+    SceneGacha::Data data;
+    data.areaId = mParam->area.area_id;
+    SceneUtil::replaceScene(SceneGacha::createScene(data));
+}
 
 void AreaMediator::replaceToArea(int areaId) {
     UserDefaultManager::getInstance()->setInt(UserDefaultManager::CURRENT_AREA_ID, areaId);

@@ -10,6 +10,7 @@
 
 #include "app/AudioManager.h"
 #include "app/MsgManager.h"
+#include "area/AreaField.h"
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
 #include "area/LockCoordinator.h"
@@ -81,12 +82,13 @@ const std::string& mapPictures() {
 }
 
 void writeMapPictures(const std::string& root) {
+    // One picture under every tile name: copying is far cheaper than encoding twelve large pictures.
+    qptest::writePicture(root, "tile.png", kTileWidth, kTileHeight);
     for (int areaId : {1, 2})
         for (int tile = 1; tile <= 6; ++tile) {
-            char path[64];
-            std::snprintf(path, sizeof path, "image/area/bg/area_%02d/area_%02d_bg_%02d.png", areaId, areaId,
-                          tile);
-            qptest::writePicture(root, path, kTileWidth, kTileHeight, qptest::fixtureCellColor(size_t(tile)));
+            const std::string path = root + area::AreaField::tileFile(areaId, tile);
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            std::filesystem::copy_file(root + "tile.png", path);
         }
     std::filesystem::create_directories(root + "image/area/stage");
     std::filesystem::create_directories(root + "image/area/lock");
