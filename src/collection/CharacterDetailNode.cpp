@@ -186,8 +186,8 @@ void CharacterDetailNode::setOwnedLook(eng::Sprite* icon, bool owned) {
     ShaderManager::getInstance()->setShader(owned ? ShaderManager::NORMAL : ShaderManager::GRAYSCALE, icon);
 }
 
-void CharacterDetailNode::show(const Chara& chara, const CharaUser& charaUser, bool isNew) {
-    (void)charaUser;
+// The owned rows are part of the interface for the callers; what the panel shows is read afresh.
+void CharacterDetailNode::show(const Chara& chara, const CharaUser& /*charaUser*/, bool isNew) {
     if (chara.chara_id == kMyCharaId) {
         makeMyChara(chara);
         show();
@@ -214,10 +214,8 @@ void CharacterDetailNode::show(const Chara& chara, const CharaUser& charaUser, b
     show();
 }
 
-void CharacterDetailNode::show(const Chara& chara, const CharaUser& charaUser, const AreaChara& areaChara,
-                               const AreaCharaUser& areaCharaUser, bool isNew) {
-    (void)charaUser;
-    (void)areaCharaUser;
+void CharacterDetailNode::show(const Chara& chara, const CharaUser& /*charaUser*/, const AreaChara& areaChara,
+                               const AreaCharaUser& /*areaCharaUser*/, bool isNew) {
     if (chara.chara_id == kMyCharaId) {
         makeMyChara(chara);
         show();
