@@ -92,6 +92,15 @@ void GameHost::requireBuiltAssets() {
     mAssetsChecked = true;
 }
 
+void GameHost::usePackageFirst(const std::string& folder) {
+    if (mPrepared) throw std::logic_error("the packaged data has been read already");
+    eng::FileUtils::getInstance()->addSearchPath(folder.back() == '/' ? folder : folder + "/", true);
+}
+
+std::string GameHost::databasePath() const {
+    return SqliteManager::getInstance()->getDbPath();
+}
+
 void GameHost::prepareData() {
     if (mPrepared) return;
     const AppDataMaker::Result made = AppDataMaker::make([](int) {}, [] {});

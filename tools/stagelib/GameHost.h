@@ -28,8 +28,13 @@ public:
     // Throws std::runtime_error naming a missing file when the game's pictures, animations, sounds and
     // font have not been built.
     void requireBuiltAssets();
-    // Makes the database and loads the messages; done once.
+    // Looks for packaged files in `folder` before the build's and the committed assets (the content
+    // compiler's freshly written scripts); must come before prepareData.
+    void usePackageFirst(const std::string& folder);
+    // Makes the database from the packaged scripts and loads the messages; done once. Throws
+    // std::runtime_error naming the script and statement when a script fails.
     void prepareData();
+    std::string databasePath() const;
     // Adds message texts (over those of the database), such as content not yet compiled.
     void addMessages(const std::map<std::string, std::string>& messages);
     // Writes the stage's rows into the scratch database, in place of any stage with the same id.
