@@ -129,6 +129,25 @@ TEST_F(LockCoordinatorTest, OpeningStoresStagesAndCharactersAndShowsThemAtOnce) 
     (void)underCloud;
 }
 
+TEST_F(LockCoordinatorTest, ALaterLockShowsItsMarkOnlyOnceItIsTheNextOne) {
+    queryInt("update area_user set star_count = 4 where area_id = 1");  // enough for locks 1 and 2
+    openArea();
+    EXPECT_TRUE(lockNode(1)->getMark()->isVisible());
+    EXPECT_FALSE(lockNode(2)->getMark()->isVisible());
+    EXPECT_TRUE(lockNode(2)->getTouchSprite()->isDisabled());
+    openLock(1);
+    EXPECT_TRUE(lockNode(2)->getMark()->isVisible());
+    EXPECT_FALSE(lockNode(2)->getTouchSprite()->isDisabled());
+    EXPECT_FALSE(lockNode(3)->getMark()->isVisible());
+    // The second opening stores lock 2 and the stages up to the one before lock 3's first.
+    tapButton(buttonsOf(shownAlerts().front())[0]);
+    openLock(2);
+    EXPECT_EQ(queryInt("select open_lock_no from area_user where area_id = 1"), 2);
+    EXPECT_EQ(queryInt("select max(stage_no) from area_stage_user where area_id = 1"), 7);
+    EXPECT_EQ(queryInt("select count(*) from area_chara_user where area_id = 1 and chara_id in (5, 6)"), 2);
+    EXPECT_TRUE(lockNode(3)->isTarget());
+}
+
 TEST_F(LockCoordinatorTest, CloudsOfClosedLocksCoverTheMapUntilTheyFade) {
     openArea();
     eng::Sprite* cloud = locks()->getCloudMap().at(1).front();
