@@ -117,8 +117,7 @@ CompileResult compileContent(const CompileOptions& options) {
 
     stagetool::GameHost& host = stagetool::GameHost::get();
     try {
-        host.usePackageFirst(staging.string());
-        host.prepareData();
+        host.remakeData(staging.string());
         readBack(content, result);
     } catch (const std::exception& e) {
         result.issues.push_back(

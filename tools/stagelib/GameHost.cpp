@@ -92,17 +92,22 @@ void GameHost::requireBuiltAssets() {
     mAssetsChecked = true;
 }
 
-void GameHost::usePackageFirst(const std::string& folder) {
-    if (mPrepared) throw std::logic_error("the packaged data has been read already");
-    eng::FileUtils::getInstance()->addSearchPath(folder.back() == '/' ? folder : folder + "/", true);
-}
-
 std::string GameHost::databasePath() const {
     return SqliteManager::getInstance()->getDbPath();
 }
 
 void GameHost::prepareData() {
-    if (mPrepared) return;
+    if (!mPrepared) remakeData(mPackageFirst);
+}
+
+void GameHost::remakeData(const std::string& folder) {
+    mPackageFirst = folder;
+    std::vector<std::string> paths = {QP_BUILD_ASSETS, QP_SOURCE_ASSETS};
+    if (!folder.empty()) paths.insert(paths.begin(), folder.back() == '/' ? folder : folder + "/");
+    eng::FileUtils::getInstance()->setSearchPaths(paths);
+    // The versions run again on a database that lacks them, whatever the settings say.
+    std::error_code ignored;
+    std::filesystem::remove(databasePath(), ignored);
     const AppDataMaker::Result made = AppDataMaker::make([](int) {}, [] {});
     if (!made.ok) throw std::runtime_error("the packaged data scripts fail: " + made.failure);
     StaminaManager::getInstance()->initialize();

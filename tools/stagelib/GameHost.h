@@ -28,12 +28,12 @@ public:
     // Throws std::runtime_error naming a missing file when the game's pictures, animations, sounds and
     // font have not been built.
     void requireBuiltAssets();
-    // Looks for packaged files in `folder` before the build's and the committed assets (the content
-    // compiler's freshly written scripts); must come before prepareData.
-    void usePackageFirst(const std::string& folder);
-    // Makes the database from the packaged scripts and loads the messages; done once. Throws
-    // std::runtime_error naming the script and statement when a script fails.
+    // Makes the database from the packaged scripts and loads the messages, once.
     void prepareData();
+    // Makes the database afresh from the packaged scripts, with `folder` searched before the build's and
+    // the committed assets (the content compiler's freshly written scripts; "" for none). Throws
+    // std::runtime_error naming the script and statement when a script fails.
+    void remakeData(const std::string& folder);
     std::string databasePath() const;
     // Adds message texts (over those of the database), such as content not yet compiled.
     void addMessages(const std::map<std::string, std::string>& messages);
@@ -49,6 +49,7 @@ private:
 
     std::unique_ptr<eng::Harness> mHarness;
     std::string mScratch;
+    std::string mPackageFirst;
     bool mPrepared = false;
     bool mAssetsChecked = false;
     std::map<std::string, std::string> mExtraMessages;
