@@ -29,7 +29,9 @@ file(GLOB_RECURSE qp_art_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/art/*)
 add_custom_command(OUTPUT ${QP_ASSETS_WORK}/images.stamp
   COMMAND ${QP_ASSET_PYTHON} ${qp_tools}/build_images.py --out ${QP_ASSETS_OUT} --work ${QP_ASSETS_WORK}
           --stamp ${QP_ASSETS_WORK}/images.stamp --jobs ${qp_cores}
-  DEPENDS ${qp_art_sources} ${qp_tools}/build_images.py ${qp_tools}/sheet_packer.py ${qp_tools}/qpsvg.py
+  # The area maps draw their roads through the stage squares of the layout table.
+  DEPENDS ${qp_art_sources} ${CMAKE_SOURCE_DIR}/src/area/AreaLocationTable.cpp
+          ${qp_tools}/build_images.py ${qp_tools}/sheet_packer.py ${qp_tools}/qpsvg.py
   COMMENT "Drawing pictures, sheets, timelines and particles" VERBATIM)
 
 file(GLOB_RECURSE qp_sound_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/sound/*)

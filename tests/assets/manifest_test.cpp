@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -27,6 +28,10 @@ namespace {
 struct DataValues {
     std::vector<int> characterIds{1};
     std::vector<int> areaIds{1, 2, 3};
+    // Background tiles of each area map (bg_column_count x bg_row_count): the maps are drawn 4 x 2.
+    int areaTileCount = 8;
+    // Speech-frame types of the talk rows; none until the talks ship.
+    std::vector<int> talkFrameTypes{};
 };
 
 // The board sizes the puzzle layout fits: widths 4 to 8, heights from 3 to the tallest board that stays
@@ -60,14 +65,28 @@ std::string format(const std::string& fmt, const std::vector<int>& values) {
 }
 
 // How to expand each format the code uses. A format missing here fails the test, naming it, so that a
-// new one gets its values rather than going unchecked.
-std::vector<std::string> expand(const std::string& literal, const DataValues& data) {
+// new one gets its values rather than going unchecked. A known format may expand to nothing while the data
+// that decides its values is still empty.
+std::optional<std::vector<std::string>> expand(const std::string& literal, const DataValues& data) {
     std::vector<std::string> out;
     auto each = [&](const std::vector<int>& values, int repeat) {
         for (int v : values) out.push_back(format(literal, std::vector<int>(repeat, v)));
     };
     size_t specs = std::count(literal.begin(), literal.end(), '%');
-    if (literal.find("gamefield01_%dx%d") != std::string::npos) {
+    if (literal.find("_bg_%02d.png") != std::string::npos) {
+        for (int area : data.areaIds)
+            for (int tile = 1; tile <= data.areaTileCount; ++tile)
+                out.push_back(format(literal, {area, area, tile}));
+    } else if (literal.find("area_cloud_%02d") != std::string::npos) {
+        each({1, 2, 3, 4, 5, 6}, 1);  // the cloud pictures the map layout uses
+    } else if (literal.find("area_square_%02d") != std::string::npos) {
+        each({1, 2, 3}, 1);  // a stage square with 0, 1 or 2 stars
+    } else if (literal.find("button_demo%02d") != std::string::npos) {
+        each({1, 2, 3, 4, 5, 6}, 1);  // the detail panel's six talk buttons
+    } else if (literal.find("frame_%02d_%d") != std::string::npos) {
+        for (int type : data.talkFrameTypes)
+            for (int side : {0, 1}) out.push_back(format(literal, {type, side}));
+    } else if (literal.find("gamefield01_%dx%d") != std::string::npos) {
         for (auto [w, h] : boardSizes()) out.push_back(format(literal, {w, h}));
     } else if (literal.find("pudding_jump_%02d") != std::string::npos) {
         each({1, 2, 3, 4, 5, 6, 7, 8}, 1);
@@ -78,6 +97,8 @@ std::vector<std::string> expand(const std::string& literal, const DataValues& da
     } else if (literal.find("aria%02d") != std::string::npos ||
                literal.find("area%02d") != std::string::npos) {
         each(data.areaIds, int(specs));
+    } else {
+        return std::nullopt;
     }
     return out;
 }
@@ -107,10 +128,15 @@ CodeNames scanCode(const DataValues& data) {
     for (const auto& entry : fs::recursive_directory_iterator(assettest::codeRoot())) {
         std::string ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        // Lines that are only a comment are left out: a name quoted there documents a pattern (such as
+        // "area_AA_bg_KK.png"), it is not a name the game loads.
         std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string source = text.str();
+        std::string source, line;
+        while (std::getline(in, line)) {
+            size_t first = line.find_first_not_of(" \t");
+            if (first != std::string::npos && line.compare(first, 2, "//") == 0) continue;
+            source += line + "\n";
+        }
         std::string where = fs::relative(entry.path(), assettest::codeRoot()).generic_string();
         for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
             std::string s = (*it)[1];
@@ -132,8 +158,11 @@ CodeNames scanCode(const DataValues& data) {
             }
             if (!hasAssetExtension(s)) continue;  // a format for a prefix (a NumNode's "%d.png" tail)
             auto expanded = expand(s, data);
-            if (expanded.empty()) out.unknownFormats.push_back(s + " (" + where + ")");
-            for (const std::string& e : expanded) out.names.emplace(e, where);
+            if (!expanded) {
+                out.unknownFormats.push_back(s + " (" + where + ")");
+                continue;
+            }
+            for (const std::string& e : *expanded) out.names.emplace(e, where);
         }
     }
     return out;
@@ -249,13 +278,21 @@ TEST_F(Manifest, NothingBuiltIsOrphaned) {
 TEST(ManifestFormats, ExpandOverTheValuesTheGameUses) {
     DataValues data;
     data.characterIds = {1, 12};
-    EXPECT_EQ(expand("image/character/chara_%03d/chara_%03d_01.png", data),
+    EXPECT_EQ(*expand("image/character/chara_%03d/chara_%03d_01.png", data),
               (std::vector<std::string>{"image/character/chara_001/chara_001_01.png",
                                         "image/character/chara_012/chara_012_01.png"}));
-    auto boards = expand("image/game_main/background/gamefield01_%dx%d.png", data);
+    auto boards = *expand("image/game_main/background/gamefield01_%dx%d.png", data);
     EXPECT_EQ(boards.front(), "image/game_main/background/gamefield01_4x3.png");
     EXPECT_EQ(boards.back(), "image/game_main/background/gamefield01_8x11.png");
-    EXPECT_TRUE(expand("image/unknown_%d.png", data).empty());
+    auto tiles = *expand("image/area/bg/area_%02d/area_%02d_bg_%02d.png", data);
+    EXPECT_EQ(tiles.size(), 24u);
+    EXPECT_EQ(tiles.back(), "image/area/bg/area_03/area_03_bg_08.png");
+    EXPECT_EQ(expand("image/common/talk/frame/frame_%02d_%d.png", data), std::vector<std::string>{});
+    data.talkFrameTypes = {2};
+    EXPECT_EQ(*expand("image/common/talk/frame/frame_%02d_%d.png", data),
+              (std::vector<std::string>{"image/common/talk/frame/frame_02_0.png",
+                                        "image/common/talk/frame/frame_02_1.png"}));
+    EXPECT_FALSE(expand("image/unknown_%d.png", data));
 }
 
 }  // namespace

@@ -53,6 +53,30 @@ class Screen:
         c.paint_with_alpha(alpha)
         c.restore()
 
+    def put_sliced(self, picture, x, y, top, middle, height):
+        """A picture stretched only between rows top and top + middle to `height`, centred at (x, y)."""
+        img = self.image(picture)
+        w, h = img.get_width(), img.get_height()
+        bottom = h - top - middle
+        c = self.ctx
+        y0 = H - y - height / 2
+        for src, dst, sh, dh in ((0, 0, top, top), (top, top, middle, height - top - bottom),
+                                 (top + middle, height - bottom, bottom, bottom)):
+            c.save()
+            c.translate(x - w / 2, y0 + dst)
+            c.rectangle(0, 0, w, dh)
+            c.clip()
+            c.scale(1, dh / sh)
+            c.set_source_surface(img, 0, -src)
+            c.paint()
+            c.restore()
+
+    def tile(self, picture):
+        pattern = cairo.SurfacePattern(self.image(picture))
+        pattern.set_extend(cairo.EXTEND_REPEAT)
+        self.ctx.set_source(pattern)
+        self.ctx.paint()
+
     def dim(self, opacity):
         self.ctx.set_source_rgba(0, 0, 0, opacity)
         self.ctx.paint()
@@ -158,6 +182,85 @@ def tutorial_area(assets, out):
     s.save(os.path.join(out, "mock_tutorial_area.png"))
 
 
+def area_map(assets, out, area=1):
+    """The map around the first lock at scale 0.8: tiles, stage squares along the road, clouds, padlock."""
+    s = Screen(assets)
+    s.sheet("image/area/stage/area_square.plist")
+    s.sheet("image/area/lock/area_cloud.plist")
+    table = open(os.path.join(os.path.dirname(__file__), "..", "..", "src", "area", "AreaLocationTable.cpp")).read()
+    block = table.split("// ---- area ")[area]
+    stages = [tuple(map(int, p)) for p in re.findall(r"\{(-?\d+),\s*(-?\d+)\}", block.split("// stages 1 to 30")[1])]
+    lock = re.search(r"\{1, \{(\d+), (\d+)\},\s*\{(.*?)\},\s*\{([\d, ]+)\}\}", block, re.S)
+    k, view_x, view_y = 0.8, 1024 - 375 / 0.8, 1300 - 667 / 0.8
+    s.ctx.scale(k, k)
+    s.ctx.translate(0, H / k - H)  # keep design y up: draw in map units, then shift
+    def at(x, y):
+        return x - view_x, y - view_y
+    for col in range(4):
+        for row in range(2):
+            n = col * 2 + row + 1
+            s.put(f"image/area/bg/area_{area:02d}/area_{area:02d}_bg_{n:02d}.png", *at(col * 960 + 480, (1 - row) * 1024 + 512))
+    for i, (x, y) in enumerate(stages):
+        s.put("area_square_%02d.png" % (1 + (i < 5) * 2), *at(x, y))
+    clouds = [tuple(map(int, p)) for p in re.findall(r"\{(-?\d+),\s*(-?\d+)\}", lock.group(3))]
+    for (x, y), n in zip(clouds, map(int, lock.group(4).split(","))):
+        s.put(f"area_cloud_{n:02d}.png", *at(x, y), alpha=153 / 255)
+    lx, ly = at(int(lock.group(1)), int(lock.group(2)))
+    s.put("image/area/lock/lock.png", lx, ly)
+    s.put("image/common/util/exclamation_mark.png", lx + 60, ly + 50, 1.5)
+    s.put("image/character/chara_001/chara_001_01.png", *at(*stages[4]))
+    s.save(os.path.join(out, f"mock_area_{area}.png"))
+
+
+def gacha(assets, out, area=1):
+    s = Screen(assets)
+    g = "image/gacha/"
+    k = 0.98
+    s.put(g + "gacha_bg.png", 375, 667, k)
+    s.put(g + f"gacha_aria{area:02d}.png", 375, 752, k)
+    s.put(g + "gacha_handle.png", 375, 820, k)
+    if area == 3:
+        s.put(g + "icon_gachacomp.png", 375, 1070, k)
+    s.put(g + "gacha_conveyor02.png", 375, 495, k)
+    s.put(g + "gacha_conveyor03.png", 375, 295, k)
+    s.put(g + "gacha_conveyor04.png", 375, 101, k)
+    s.put(g + "collection_dialogbase01.png", 375, 470)
+    play = g + ("button_gachaplay_service.png" if area == 1 else "button_gachaplay.png" if area == 2
+                else "button_gachaplay_service_disable.png")
+    s.put(play, 375, 345)
+    if area == 1:
+        b = s.image(play)
+        s.put(g + "icon_serviceplay.png", 375 + b.get_width() / 2, 345 - b.get_height() / 2 - 40)
+    s.put(g + "button_backarea.png", 375, 190)
+    s.put(g + "button_pagedown_dialog.png", 45, 472)
+    s.put(g + "button_pageup_dialog.png", 705, 472)
+    s.save(os.path.join(out, f"mock_gacha_{area}.png"))
+
+
+def collection(assets, out):
+    s = Screen(assets)
+    c = "image/collection/"
+    s.tile(c + "collection_bgparts01.png")
+    s.put_sliced(c + "collection_base01.png", 375, 640, 130, 10, 1165)
+    tabs = [c + "button_areaall.png"] + [c + f"button_area{a:02d}.png" for a in (1, 2, 3)]
+    for i, tab in enumerate(tabs):
+        y = 1205 if i == 0 else 1185
+        s.put(tab, 135 + 160 * i, y)
+        if i == 2:
+            s.put(c + "icon_complete.png", 135 + 160 * i, y + 65)
+    for i in range(10):
+        x, y = 100 + 183 * (i % 4), 1060 - 138 * (i // 4)
+        s.put("image/character/chara_001/chara_001_01.png", x, y, 0.6, 1 if i < 3 else 150 / 255)
+        if i == 0:
+            s.put("image/common/character_detail/icon_new.png", x, y + 57, 0.75)
+    s.put_sliced(c + "collection_cmbase01.png", 375, 440, 80, 10, 260)
+    s.put(c + "button_backarea.png", 375, 190)
+    s.put("image/common/talk/button_skip.png", 650, 300)
+    for a in (1, 2, 3):
+        s.put(f"image/common/character_detail/icon_appear_area{a:02d}.png", 655 - 60 * (3 - a), 693)
+    s.save(os.path.join(out, "mock_collection.png"))
+
+
 def main():
     assets, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
@@ -166,6 +269,10 @@ def main():
     page_dialog(assets, out)
     title(assets, out)
     tutorial_area(assets, out)
+    for area in (1, 2, 3):
+        area_map(assets, out, area)
+        gacha(assets, out, area)
+    collection(assets, out)
     print(f"mock screens written to {out}")
 
 

@@ -1,0 +1,364 @@
+"""The three area maps seen from above, the clouds over their closed parts and the padlock.
+
+Each map is 3840 x 2048 points, cut into 4 columns of 2 tiles of 960 x 1024 (the area rows say
+bg_column_count 4, bg_row_count 2); tile 01 is the top of the first column, 02 below it, 03 the top of the
+second column, and so on. The road winds through the stage squares of the layout table in
+src/area/AreaLocationTable.cpp (read here, so road and squares always agree); field coordinates run from
+the map's bottom-left corner, y up. Moods: area 1 a sunny meadow with rice paddies, area 2 a bright beach,
+area 3 a quiet lakeside at dusk with lanterns.
+
+Clouds (sheet image/area/lock/area_cloud.plist, frames area_cloud_01..06) are 220 to 320 points wide and
+lie 150 to 250 apart, shown at 60 to 90 % opacity, so they overlap into one bank. The padlock is drawn
+centred on its node; its star counter sits 75 below the centre and the "!" mark at (60, 50).
+"""
+
+import math
+import os
+import random
+import re
+
+from qpsvg import LINE_UI, P, Svg, drop_shadow, fmt, smooth_blob, star_path
+
+MAP_W, MAP_H = 3840, 2048
+TILE_W, TILE_H = 960, 1024
+COLS, ROWS = MAP_W // TILE_W, MAP_H // TILE_H
+
+LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "area", "AreaLocationTable.cpp")
+
+
+def stage_positions():
+    """{area id: [(x, y) of stages 1..30]} from the layout table."""
+    text = open(LAYOUT, encoding="utf-8").read()
+    out = {}
+    for m in re.finditer(r"// ---- area (\d+)(.*?)// stages 1 to 30\s*\{(.*?)\}\s*\}", text, re.S):
+        pts = [(int(x), int(y)) for x, y in re.findall(r"\{(-?\d+),\s*(-?\d+)\}", m.group(3))]
+        out[int(m.group(1))] = pts
+    if sorted(out) != [1, 2, 3] or any(len(v) != 30 for v in out.values()):
+        raise SystemExit(f"area_map: could not read 30 stage positions for areas 1 to 3 from {LAYOUT}")
+    return out
+
+
+def svg_pt(p):
+    return p[0], MAP_H - p[1]
+
+
+def road_path(points):
+    """A smooth curve through the squares (Catmull-Rom as cubic Beziers), starting off the left edge."""
+    pts = [svg_pt(p) for p in points]
+    first = pts[0]
+    pts = [(first[0] - 400, first[1] + 60)] + pts
+    d = f"M{fmt(pts[0][0])} {fmt(pts[0][1])}"
+    for i in range(len(pts) - 1):
+        p0, p1, p2 = pts[max(i - 1, 0)], pts[i], pts[i + 1]
+        p3 = pts[min(i + 2, len(pts) - 1)]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d += f" C{fmt(c1[0])} {fmt(c1[1])} {fmt(c2[0])} {fmt(c2[1])} {fmt(p2[0])} {fmt(p2[1])}"
+    return d
+
+
+def road_samples(points, step=40):
+    pts = [svg_pt(p) for p in points]
+    out = []
+    for a, b in zip(pts, pts[1:]):
+        n = max(1, int(math.dist(a, b) / step))
+        out += [(a[0] + (b[0] - a[0]) * t / n, a[1] + (b[1] - a[1]) * t / n) for t in range(n)]
+    return out + pts[-1:]
+
+
+def scatter(rng, count, keep_off, gap, margin=40, box=(0, 0, MAP_W, MAP_H)):
+    """Deterministic places at least `gap` from every point of `keep_off` and from each other."""
+    out = []
+    tries = 0
+    while len(out) < count and tries < count * 60:
+        tries += 1
+        x = rng.uniform(box[0] + margin, box[2] - margin)
+        y = rng.uniform(box[1] + margin, box[3] - margin)
+        if any((x - px) ** 2 + (y - py) ** 2 < gap * gap for px, py in keep_off):
+            continue
+        if any((x - px) ** 2 + (y - py) ** 2 < (gap * 0.7) ** 2 for px, py, _ in out):
+            continue
+        out.append((x, y, rng.random()))
+    return out
+
+
+# Scenery pieces (SVG coordinates, y down) ------------------------------------------------------------------
+def tree(x, y, r, leaf, leaf_shade, trunk):
+    """A round tree: a trunk under a canopy of three overlapping balls with one outline round them all."""
+    balls = ((x - r * 0.45, y - r * 0.2, r * 0.62), (x + r * 0.45, y - r * 0.2, r * 0.62), (x, y - r * 0.62, r * 0.7))
+    circles = "".join(f'<circle cx="{fmt(bx)}" cy="{fmt(by)}" r="{fmt(br)}"/>' for bx, by, br in balls)
+    return (drop_shadow(x + r * 0.2, y + r * 0.95, r * 0.8, r * 0.28)
+            + f'<rect x="{fmt(x - r * 0.16)}" y="{fmt(y)}" width="{fmt(r * 0.32)}" height="{fmt(r * 0.9)}" rx="{fmt(r * 0.1)}" '
+              f'fill="{trunk}" stroke="{P["outline"]}" stroke-width="4"/>'
+            + f'<g fill="none" stroke="{P["outline"]}" stroke-width="8">{circles}</g>'
+            + f'<g fill="{leaf}">{circles}</g>'
+            + f'<path d="M{fmt(x - r * 0.9)} {fmt(y - r * 0.05)} Q{fmt(x)} {fmt(y + r * 0.5)} {fmt(x + r * 0.9)} '
+              f'{fmt(y - r * 0.05)}" fill="none" stroke="{leaf_shade}" stroke-width="{fmt(r * 0.16)}" '
+              f'stroke-linecap="round" opacity="0.55"/>'
+            + f'<ellipse cx="{fmt(x - r * 0.25)}" cy="{fmt(y - r * 0.85)}" rx="{fmt(r * 0.3)}" ry="{fmt(r * 0.16)}" '
+              f'fill="#fff" opacity="0.35"/>')
+
+
+def bush(x, y, r, fill, shade):
+    return (drop_shadow(x, y + r * 0.55, r * 1.2, r * 0.3, 0.15)
+            + f'<path d="M{fmt(x - r * 1.2)} {fmt(y + r * 0.5)} Q{fmt(x - r * 1.3)} {fmt(y - r * 0.3)} {fmt(x - r * 0.5)} '
+              f'{fmt(y - r * 0.4)} Q{fmt(x)} {fmt(y - r * 1.1)} {fmt(x + r * 0.6)} {fmt(y - r * 0.4)} Q{fmt(x + r * 1.3)} '
+              f'{fmt(y - r * 0.3)} {fmt(x + r * 1.2)} {fmt(y + r * 0.5)} Z" fill="{fill}" stroke="{P["outline"]}" '
+              f'stroke-width="4" stroke-linejoin="round"/>'
+            + f'<path d="M{fmt(x - r * 0.9)} {fmt(y + r * 0.35)} L{fmt(x + r * 0.9)} {fmt(y + r * 0.35)}" '
+              f'stroke="{shade}" stroke-width="{fmt(r * 0.2)}" stroke-linecap="round" opacity="0.7"/>')
+
+
+def flower(x, y, r, petal):
+    petals = "".join(f'<circle cx="{fmt(x + r * math.cos(a))}" cy="{fmt(y + r * math.sin(a))}" r="{fmt(r * 0.75)}"/>'
+                     for a in (i * 2 * math.pi / 5 - math.pi / 2 for i in range(5)))
+    return (f'<g fill="{petal}" stroke="{P["outline"]}" stroke-width="2">{petals}</g>'
+            f'<circle cx="{fmt(x)}" cy="{fmt(y)}" r="{fmt(r * 0.6)}" fill="{P["gold"]}" stroke="{P["outline"]}" stroke-width="2"/>')
+
+
+def pond(x, y, rx, ry, water, water_light, rim):
+    radii = [(rx * k, ry * k) for k in (1, 0.94, 1.04, 0.97, 1.02, 0.92, 1.0, 0.96)]
+    inner = [(a * 0.86, b * 0.8) for a, b in radii]
+    return (f'<path d="{smooth_blob(x, y, radii)}" fill="{rim}" stroke="{P["outline"]}" stroke-width="5"/>'
+            f'<path d="{smooth_blob(x, y + ry * 0.04, inner)}" fill="{water}"/>'
+            f'<ellipse cx="{fmt(x - rx * 0.3)}" cy="{fmt(y - ry * 0.3)}" rx="{fmt(rx * 0.3)}" ry="{fmt(ry * 0.1)}" '
+            f'fill="{water_light}" opacity="0.8"/>'
+            f'<ellipse cx="{fmt(x + rx * 0.25)}" cy="{fmt(y + ry * 0.2)}" rx="{fmt(rx * 0.2)}" ry="{fmt(ry * 0.07)}" '
+            f'fill="{water_light}" opacity="0.6"/>')
+
+
+def paddy(x, y, w, h, rng):
+    """A small rice paddy: a water-green plot in a raised rim, rows of seedlings."""
+    o = [f'<rect x="{fmt(x)}" y="{fmt(y)}" width="{fmt(w)}" height="{fmt(h)}" rx="18" fill="{P["wasabi_light"]}" '
+         f'stroke="{P["outline"]}" stroke-width="4"/>',
+         f'<rect x="{fmt(x + 10)}" y="{fmt(y + 10)}" width="{fmt(w - 20)}" height="{fmt(h - 20)}" rx="12" '
+         f'fill="{P["sky"]}" opacity="0.55"/>']
+    for row in range(int((h - 30) // 26)):
+        for col in range(int((w - 30) // 26)):
+            sx, sy = x + 22 + col * 26, y + 24 + row * 26
+            o.append(f'<path d="M{fmt(sx)} {fmt(sy + 6)} L{fmt(sx - 4)} {fmt(sy - 6)} M{fmt(sx)} {fmt(sy + 6)} '
+                     f'L{fmt(sx + 4)} {fmt(sy - 6)}" stroke="{P["leaf_shade"]}" stroke-width="3" stroke-linecap="round"/>')
+    return "".join(o)
+
+
+def palm(x, y, r):
+    o = [drop_shadow(x + r * 0.5, y + r * 0.1, r * 0.9, r * 0.25, 0.15)]
+    trunk = f"M{fmt(x)} {fmt(y)} Q{fmt(x - r * 0.15)} {fmt(y - r * 0.7)} {fmt(x + r * 0.2)} {fmt(y - r * 1.4)}"
+    o.append(f'<path d="{trunk}" fill="none" stroke="{P["outline"]}" stroke-width="{fmt(r * 0.22 + 8)}" stroke-linecap="round"/>')
+    o.append(f'<path d="{trunk}" fill="none" stroke="{P["caramel_light"]}" stroke-width="{fmt(r * 0.22)}" stroke-linecap="round"/>')
+    tx, ty = x + r * 0.2, y - r * 1.4
+    for a in (-160, -120, -60, -20, 30, 150):
+        ex, ey = tx + r * 0.95 * math.cos(math.radians(a)), ty + r * 0.95 * math.sin(math.radians(a)) + r * 0.25
+        mx, my = tx + r * 0.55 * math.cos(math.radians(a - 12)), ty + r * 0.55 * math.sin(math.radians(a - 12)) - r * 0.2
+        o.append(f'<path d="M{fmt(tx)} {fmt(ty)} Q{fmt(mx)} {fmt(my)} {fmt(ex)} {fmt(ey)} Q{fmt((tx + ex) / 2)} '
+                 f'{fmt((ty + ey) / 2 + r * 0.08)} {fmt(tx)} {fmt(ty)} Z" fill="{P["leaf"]}" stroke="{P["outline"]}" '
+                 f'stroke-width="4" stroke-linejoin="round"/>')
+    o.append(f'<circle cx="{fmt(tx)}" cy="{fmt(ty + 6)}" r="{fmt(r * 0.1)}" fill="{P["soy_light"]}" stroke="{P["outline"]}" stroke-width="3"/>')
+    return "".join(o)
+
+
+def shell(x, y, r, fill):
+    ribs = "".join(f'<path d="M{fmt(x)} {fmt(y + r * 0.5)} L{fmt(x + r * math.cos(math.radians(a)))} '
+                   f'{fmt(y + r * 0.5 + r * 1.1 * math.sin(math.radians(a)))}" stroke="{P["outline"]}" stroke-width="2"/>'
+                   for a in (-150, -120, -90, -60, -30))
+    return (f'<path d="M{fmt(x - r)} {fmt(y + r * 0.3)} Q{fmt(x - r)} {fmt(y - r * 0.8)} {fmt(x)} {fmt(y - r * 0.8)} '
+            f'Q{fmt(x + r)} {fmt(y - r * 0.8)} {fmt(x + r)} {fmt(y + r * 0.3)} L{fmt(x)} {fmt(y + r * 0.6)} Z" '
+            f'fill="{fill}" stroke="{P["outline"]}" stroke-width="3" stroke-linejoin="round"/>{ribs}')
+
+
+def starfish(x, y, r, rot):
+    return (f'<path d="{star_path(x, y, r, r * 0.45, rot=rot)}" fill="{P["orange"]}" stroke="{P["outline"]}" '
+            f'stroke-width="3" stroke-linejoin="round"/>'
+            f'<circle cx="{fmt(x)}" cy="{fmt(y)}" r="{fmt(r * 0.15)}" fill="{P["orange_light"]}"/>')
+
+
+def lantern(x, y, r):
+    """A stone lantern with a warm light and a soft glow around it."""
+    glow = (f'<circle cx="{fmt(x)}" cy="{fmt(y - r * 1.3)}" r="{fmt(r * 2.4)}" fill="{P["gold_light"]}" opacity="0.16"/>'
+            f'<circle cx="{fmt(x)}" cy="{fmt(y - r * 1.3)}" r="{fmt(r * 1.5)}" fill="{P["gold_light"]}" opacity="0.22"/>')
+    body = (drop_shadow(x, y + 4, r * 0.9, r * 0.25, 0.25)
+            + f'<rect x="{fmt(x - r * 0.25)}" y="{fmt(y - r * 0.9)}" width="{fmt(r * 0.5)}" height="{fmt(r * 0.9)}" '
+              f'fill="{P["grey"]}" stroke="{P["outline"]}" stroke-width="3"/>'
+            + f'<rect x="{fmt(x - r * 0.5)}" y="{fmt(y - r * 1.7)}" width="{fmt(r)}" height="{fmt(r * 0.8)}" rx="6" '
+              f'fill="{P["gold"]}" stroke="{P["outline"]}" stroke-width="3"/>'
+            + f'<path d="M{fmt(x - r * 0.8)} {fmt(y - r * 1.7)} L{fmt(x)} {fmt(y - r * 2.3)} L{fmt(x + r * 0.8)} '
+              f'{fmt(y - r * 1.7)} Z" fill="{P["grey_shade"]}" stroke="{P["outline"]}" stroke-width="3" stroke-linejoin="round"/>')
+    return glow + body
+
+
+# The maps --------------------------------------------------------------------------------------------------
+MOODS = {
+    1: dict(ground=("grass_light", "grass", "grass_shade"), road=("wood_light", "wood_shade"), seed=11),
+    2: dict(ground=("sand_light", "sand", "sand_shade"), road=("rice", "sand_shade"), seed=22),
+    3: dict(ground=("dusk_grass_light", "dusk_grass", "dusk_grass_shade"), road=("dusk_road", "dusk_road_shade"), seed=33),
+}
+
+
+def ground(s, area):
+    light, base, shade = (P[k] for k in MOODS[area]["ground"])
+    rng = random.Random(MOODS[area]["seed"])
+    out = [f'<rect width="{MAP_W}" height="{MAP_H}" fill="{base}"/>']
+    # Soft patches of lighter and darker ground so the wide map never looks flat.
+    for i in range(46):
+        x, y = rng.uniform(0, MAP_W), rng.uniform(0, MAP_H)
+        rx, ry = rng.uniform(140, 320), rng.uniform(70, 160)
+        out.append(f'<ellipse cx="{fmt(x)}" cy="{fmt(y)}" rx="{fmt(rx)}" ry="{fmt(ry)}" '
+                   f'fill="{light if i % 2 else shade}" opacity="{fmt(0.35 if i % 2 else 0.22)}"/>')
+    s.add(*out)
+
+
+def road(s, area, points):
+    light, edge = (P[k] for k in MOODS[area]["road"])
+    d = road_path(points)
+    s.add(f'<path d="{d}" fill="none" stroke="{P["outline"]}" stroke-width="132" stroke-linecap="round" '
+          f'stroke-linejoin="round" opacity="0.55"/>',
+          f'<path d="{d}" fill="none" stroke="{edge}" stroke-width="122" stroke-linecap="round" stroke-linejoin="round"/>',
+          f'<path d="{d}" fill="none" stroke="{light}" stroke-width="100" stroke-linecap="round" stroke-linejoin="round"/>',
+          f'<path d="{d}" fill="none" stroke="#fff" stroke-width="8" stroke-dasharray="2 46" stroke-linecap="round" '
+          f'opacity="0.6"/>')
+
+
+def meadow_scenery(s, rng, keep):
+    o = []
+    for x, y in ((2300, 250), (620, 1500)):  # ponds, SVG coordinates
+        if all(math.dist((x, y), k) > 300 for k in keep):
+            o.append(pond(x, y, 190, 110, P["sky"], P["sky_light"], P["wasabi_shade"]))
+            keep.append((x, y))
+    for x, y, _ in scatter(rng, 6, keep, 260, box=(100, 100, MAP_W - 300, MAP_H - 250)):
+        o.append(paddy(x - 110, y - 70, 220, 140, rng))
+        keep.append((x, y))
+    for x, y, k in sorted(scatter(rng, 40, keep, 150), key=lambda p: p[1]):
+        o.append(tree(x, y, 52 + 26 * k, P["leaf"] if k > 0.4 else P["wasabi"], P["leaf_shade"], P["wood_dark"]))
+    for x, y, k in scatter(rng, 30, keep, 110):
+        o.append(bush(x, y, 26 + 10 * k, P["wasabi"], P["wasabi_shade"]))
+    for x, y, k in scatter(rng, 90, keep, 80):
+        o.append(flower(x, y, 7 + 4 * k, (P["blush"], "#fff", P["gold_light"])[int(k * 3) % 3]))
+    s.add(*o)
+
+
+def beach_scenery(s, rng, keep):
+    o = []
+    # The sea along the top of the map, with a foam line and waves.
+    sea = "M0 0 L0 150 " + "".join(
+        f"Q{fmt(x + 120)} {fmt(190 + 30 * math.sin(x / 300))} {fmt(x + 240)} {fmt(150 + 20 * math.cos(x / 260))} "
+        for x in range(0, MAP_W, 240)) + f"L{MAP_W} 0 Z"
+    o.append(f'<path d="{sea}" fill="{P["sea"]}" stroke="{P["outline"]}" stroke-width="5"/>')
+    o.append(f'<path d="{sea}" fill="none" stroke="#fff" stroke-width="14" opacity="0.7" transform="translate(0 6)"/>')
+    for i in range(24):
+        x, y = 80 + i * 160 + (i % 3) * 30, 50 + (i % 4) * 22
+        o.append(f'<path d="M{x} {y} q20 -14 40 0 q20 14 40 0" fill="none" stroke="{P["sea_light"]}" '
+                 f'stroke-width="6" stroke-linecap="round"/>')
+    keep += [(x, 120) for x in range(0, MAP_W, 100)]
+    for x, y in ((1150, 1850), (3100, 420)):  # tide pools
+        if all(math.dist((x, y), k) > 280 for k in keep):
+            o.append(pond(x, y, 160, 90, P["sea"], P["sea_light"], P["sand_shade"]))
+            keep.append((x, y))
+    for x, y, k in sorted(scatter(rng, 26, keep, 170, box=(0, 260, MAP_W, MAP_H)), key=lambda p: p[1]):
+        o.append(palm(x, y, 70 + 30 * k))
+    for x, y, k in scatter(rng, 40, keep, 100, box=(0, 240, MAP_W, MAP_H)):
+        if k < 0.45:
+            o.append(shell(x, y, 12 + 8 * k, (P["salmon_light"], P["rice"], P["heart_light"])[int(k * 9) % 3]))
+        elif k < 0.7:
+            o.append(starfish(x, y, 16 + 6 * k, k * 90))
+        else:
+            o.append(f'<path d="{smooth_blob(x, y, [22, 18, 24, 20, 17, 23])}" fill="{P["grey_light"]}" '
+                     f'stroke="{P["outline"]}" stroke-width="3"/>')
+    s.add(*o)
+
+
+def dusk_scenery(s, rng, keep):
+    o = []
+    # A lake with the moon mirrored in it.
+    o.append(pond(1750, 1880, 300, 130, P["night"], P["indigo_light"], P["dusk_grass_shade"]))
+    o.append(f'<ellipse cx="1810" cy="1880" rx="46" ry="14" fill="{P["gold_light"]}" opacity="0.7"/>')
+    keep.append((1750, 1880))
+    for x, y, k in sorted(scatter(rng, 36, keep, 160), key=lambda p: p[1]):
+        o.append(tree(x, y, 50 + 28 * k, P["dusk_leaf"], P["dusk_grass_shade"], P["soy_light"]))
+    for x, y, k in scatter(rng, 14, keep, 200):
+        o.append(lantern(x, y, 26 + 6 * k))
+    for x, y, k in scatter(rng, 26, keep, 110):
+        o.append(bush(x, y, 24 + 10 * k, P["dusk_leaf"], P["dusk_grass_shade"]))
+    for x, y, k in scatter(rng, 120, [], 60):  # fireflies
+        o.append(f'<circle cx="{fmt(x)}" cy="{fmt(y)}" r="{fmt(9 + 6 * k)}" fill="{P["gold_light"]}" opacity="0.25"/>'
+                 f'<circle cx="{fmt(x)}" cy="{fmt(y)}" r="{fmt(3 + 2 * k)}" fill="{P["gold_light"]}"/>')
+    s.add(*o)
+
+
+def area_map(area, points):
+    s = Svg(MAP_W, MAP_H)
+    ground(s, area)
+    rng = random.Random(MOODS[area]["seed"] * 7 + 1)
+    keep = road_samples(points, 40)
+    # Scenery keeps off the road (half its width plus a margin).
+    keep_off = [(x, y) for x, y in keep]
+    scenery = Svg(MAP_W, MAP_H)
+    {1: meadow_scenery, 2: beach_scenery, 3: dusk_scenery}[area](scenery, rng, keep_off)
+    road(s, area, points)
+    s.add(*scenery.parts)
+    s.defs += scenery.defs
+    if area == 3:  # the evening light over everything
+        s.add(f'<rect width="{MAP_W}" height="{MAP_H}" fill="{s.linear([(0, P["night"], 0.25), (1, P["salmon"], 0.12)])}"/>')
+    return s
+
+
+def tile(whole, col, row):
+    """One tile of a map: the whole drawing seen through a 960 x 1024 window."""
+    t = Svg(TILE_W, TILE_H)
+    t.defs = whole.defs
+    t.add(f'<g transform="translate({-col * TILE_W} {-row * TILE_H})">{"".join(whole.parts)}</g>')
+    return t
+
+
+# Clouds and padlock -------------------------------------------------------------------------------------
+CLOUD_SHAPES = {  # (width, height, bumps as (dx, dy, r) from the centre)
+    1: (300, 200, [(-80, 20, 62), (-20, -30, 78), (60, -8, 70), (100, 34, 48), (0, 40, 64)]),
+    2: (260, 180, [(-60, 10, 60), (10, -24, 70), (70, 20, 52), (-10, 40, 56)]),
+    3: (320, 210, [(-100, 30, 52), (-40, -20, 70), (40, -36, 72), (100, 14, 58), (20, 44, 62), (-60, 46, 50)]),
+    4: (230, 170, [(-50, 16, 56), (20, -20, 64), (60, 30, 44), (0, 40, 50)]),
+    5: (290, 220, [(-70, 30, 60), (-10, -44, 66), (60, -10, 72), (80, 46, 50), (-10, 50, 58)]),
+    6: (240, 190, [(-60, -4, 58), (30, -30, 60), (66, 30, 50), (-20, 44, 56), (10, 0, 60)]),
+}
+
+
+def cloud(n):
+    w, h, bumps = CLOUD_SHAPES[n]
+    s = Svg(w, h)
+    cx, cy = w / 2, h / 2 + 4
+    circles = "".join(f'<circle cx="{fmt(cx + dx)}" cy="{fmt(cy + dy)}" r="{fmt(r)}"/>' for dx, dy, r in bumps)
+    # A soft blue-grey rim rather than the brown outline: clouds overlap at 60 to 90 % opacity.
+    s.add(f'<g fill="none" stroke="{P["cloud_line"]}" stroke-width="8">{circles}</g>')
+    s.add(f'<g fill="{P["cloud_shade"]}">{circles}</g>')
+    lifted = "".join(f'<circle cx="{fmt(cx + dx - 3)}" cy="{fmt(cy + dy - 9)}" r="{fmt(r * 0.92)}"/>' for dx, dy, r in bumps)
+    s.add(f'<g fill="#fff">{lifted}</g>')
+    s.add(f'<ellipse cx="{fmt(cx - w * 0.12)}" cy="{fmt(cy - h * 0.22)}" rx="{fmt(w * 0.14)}" ry="{fmt(h * 0.07)}" '
+          f'fill="{P["sky_light"]}" opacity="0.6"/>')
+    return s
+
+
+def padlock(enabled):
+    s = Svg(124, 150)
+    body, light, shade = ("gold", "gold_light", "gold_shade") if enabled else ("grey", "grey_light", "grey_shade")
+    s.add(drop_shadow(62, 140, 46, 9, 0.2))
+    arc = "M32 74 L32 46 C32 8 92 8 92 46 L92 74"
+    s.add(f'<path d="{arc}" fill="none" stroke="{P["outline"]}" stroke-width="26" stroke-linecap="round"/>')
+    s.add(f'<path d="{arc}" fill="none" stroke="{P["grey_light"] if enabled else P["grey"]}" stroke-width="15" stroke-linecap="round"/>')
+    s.add(f'<rect x="10" y="62" width="104" height="76" rx="22" fill="{P[shade]}" stroke="{P["outline"]}" stroke-width="{LINE_UI}"/>')
+    s.add(f'<rect x="10" y="60" width="104" height="66" rx="22" fill="{s.linear([(0, P[light]), (0.6, P[body])])}" '
+          f'stroke="{P["outline"]}" stroke-width="{LINE_UI}"/>')
+    s.add(f'<rect x="24" y="68" width="76" height="12" rx="6" fill="#fff" opacity="0.45"/>')
+    s.add(f'<circle cx="62" cy="96" r="11" fill="{P["outline"]}"/><path d="M57 100 L67 100 L64 116 L60 116 Z" fill="{P["outline"]}"/>')
+    return s
+
+
+def pictures():
+    out = {"image/area/lock/lock.png": padlock(True), "image/area/lock/lock_disable.png": padlock(False)}
+    for area, points in stage_positions().items():
+        whole = area_map(area, points)
+        for col in range(COLS):
+            for row in range(ROWS):
+                out[f"image/area/bg/area_{area:02d}/area_{area:02d}_bg_{col * ROWS + row + 1:02d}.png"] = tile(whole, col, row)
+    return out
+
+
+def sheets():
+    return {"image/area/lock/area_cloud.plist": [(f"area_cloud_{n:02d}.png", cloud(n)) for n in CLOUD_SHAPES]}
