@@ -336,10 +336,12 @@ def cloud(n):
 
 
 def padlock(enabled):
+    """Drawn a little above the centre so the star counter 75 below it stays clear of the body."""
     s = Svg(124, 150)
+    s.add('<g transform="translate(0 -8)">')
     body, light, shade = ("gold", "gold_light", "gold_shade") if enabled else ("grey", "grey_light", "grey_shade")
     s.add(drop_shadow(62, 140, 46, 9, 0.2))
-    arc = "M32 74 L32 46 C32 8 92 8 92 46 L92 74"
+    arc = "M32 74 L32 46 C32 6 92 6 92 46 L92 74"
     s.add(f'<path d="{arc}" fill="none" stroke="{P["outline"]}" stroke-width="26" stroke-linecap="round"/>')
     s.add(f'<path d="{arc}" fill="none" stroke="{P["grey_light"] if enabled else P["grey"]}" stroke-width="15" stroke-linecap="round"/>')
     s.add(f'<rect x="10" y="62" width="104" height="76" rx="22" fill="{P[shade]}" stroke="{P["outline"]}" stroke-width="{LINE_UI}"/>')
@@ -347,6 +349,7 @@ def padlock(enabled):
           f'stroke="{P["outline"]}" stroke-width="{LINE_UI}"/>')
     s.add(f'<rect x="24" y="68" width="76" height="12" rx="6" fill="#fff" opacity="0.45"/>')
     s.add(f'<circle cx="62" cy="96" r="11" fill="{P["outline"]}"/><path d="M57 100 L67 100 L64 116 L60 116 Z" fill="{P["outline"]}"/>')
+    s.add("</g>")
     return s
 
 

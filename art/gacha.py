@@ -8,12 +8,12 @@ machine at y 752 (440 x 560, its dial at 820 just under the dome), the complete 
 dome; the conveyor parts at 495 (the belt the machine stands on), 295 (the counter front) and 101 (its
 foot), each about 200 high. Over them: the title plate at y 470 (the area name and count in blue, 50
 high), the play buttons at 345, the free badge at the play button's lower right corner 40 below it, the
-back button at 190 and the page arrows 45 from the screen edges at y 472.
+back button at 190 and the page arrows 45 from the screen edges at y 472. The wall's signboard sits above the complete sign.
 """
 
 from collection import AREA_COLOURS, back_button
 from common_ui import page_button
-from qpsvg import LINE_ART, LINE_UI, P, Svg, button_body, button_label, fmt, panel, sparkle_path, star_path
+from qpsvg import LINE_ART, LINE_UI, P, Svg, button_body, button_label, fmt, label, panel, sparkle_path, star_path
 
 GACHA = "image/gacha/"
 PAGE_W, PAGE_H = 1045, 1362
@@ -35,6 +35,13 @@ def wall():
               f'stroke="{P["outline"]}" stroke-width="{LINE_UI}" stroke-linejoin="round"/>')
         s.add(f'<circle cx="{x + 52}" cy="60" r="20" fill="none" stroke="#fff" stroke-width="5" opacity="0.8"/>')
     s.add(f'<rect x="0" y="-10" width="{PAGE_W}" height="28" fill="{P["wood_dark"]}" stroke="{P["outline"]}" stroke-width="{LINE_UI}"/>')
+    # The shop's signboard under the noren, above the machine's complete sign.
+    cx = PAGE_W / 2
+    s.add(f'<rect x="{cx - 170}" y="136" width="340" height="76" rx="20" fill="#000" opacity="0.15" transform="translate(5 7)"/>')
+    s.add(f'<rect x="{cx - 170}" y="136" width="340" height="76" rx="20" fill="{P["wood"]}" stroke="{P["outline"]}" '
+          f'stroke-width="{LINE_UI}"/>')
+    s.add(f'<rect x="{cx - 156}" y="148" width="312" height="52" rx="12" fill="{P["cream"]}" stroke="{P["wood_shade"]}" stroke-width="3"/>')
+    s.add(label(cx, 174, "カプセルガチャ", 38, P["blue_button"]))
     return s
 
 
@@ -160,11 +167,11 @@ def play_button(enabled, video):
     colour = ("green_button" if video else "orange") if enabled else "grey"
     mid = button_body(s, 4, 4, w - 8, h - 8, colour, r=40)
     if video:
-        tx, ty = 74, mid
+        tx, ty = 60, mid
         s.add(f'<rect x="{tx - 34}" y="{fmt(ty - 26)}" width="68" height="50" rx="10" fill="#fff" stroke="{P["outline"]}" stroke-width="4"/>'
               f'<path d="M{tx - 8} {fmt(ty - 13)} L{tx + 14} {fmt(ty - 1)} L{tx - 8} {fmt(ty + 11)} Z" fill="{P[colour]}" '
               f'stroke="{P["outline"]}" stroke-width="3" stroke-linejoin="round"/>')
-        s.add(button_label(230, mid, "どうがでまわす", 36, stroke=7))
+        s.add(button_label(234, mid, "どうがでまわす", 34, stroke=7))
     else:
         s.add(button_label(w / 2, mid, "まわす", 54, stroke=9))
     return s

@@ -49,7 +49,10 @@ class Screen:
         else:
             img = self.image(picture)
             c.translate(-img.get_width() / 2, -img.get_height() / 2)
+            c.rectangle(0, 0, img.get_width(), img.get_height())
+            c.clip()
             c.set_source_surface(img, 0, 0)
+            c.get_source().set_extend(cairo.EXTEND_PAD)  # scaled tiles meet without a seam, as in the game
         c.paint_with_alpha(alpha)
         c.restore()
 
