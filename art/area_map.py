@@ -1,11 +1,13 @@
 """The three area maps seen from above, the clouds over their closed parts and the padlock.
 
-Each map is 3840 x 2048 points, cut into 4 columns of 2 tiles of 960 x 1024 (the area rows say
-bg_column_count 4, bg_row_count 2); tile 01 is the top of the first column, 02 below it, 03 the top of the
-second column, and so on. The road winds through the stage squares of the layout table in
+Each map is 3840 x 2048 points, cut into 3 columns of 4 tiles of 1280 x 512 (the area rows in
+content/ say bg_column_count 3, bg_row_count 4); tile 01 is the top of the first column, 02 to 04 below
+it, 05 the top of the second column, and so on. The road winds through the stage squares of the layout table in
 src/area/AreaLocationTable.cpp (read here, so road and squares always agree); field coordinates run from
-the map's bottom-left corner, y up. Moods: area 1 a sunny meadow with rice paddies, area 2 a bright beach,
-area 3 a quiet lakeside at dusk with lanterns.
+the map's bottom-left corner, y up. Moods after the area names: area 1 the sushi counter (a warm wooden
+counter top with plates, tea cups, soy dishes and ginger; the road is its conveyor belt), area 2 the tuna
+harbour (a sunny beach with the sea, a jetty, boats, crates and palms), area 3 a quiet lakeside at dusk
+with lanterns and fireflies.
 
 Clouds (sheet image/area/lock/area_cloud.plist, frames area_cloud_01..06) are 220 to 320 points wide and
 lie 150 to 250 apart, shown at 60 to 90 % opacity, so they overlap into one bank. The padlock is drawn
@@ -20,7 +22,7 @@ import re
 from qpsvg import LINE_UI, P, Svg, drop_shadow, fmt, smooth_blob, star_path
 
 MAP_W, MAP_H = 3840, 2048
-TILE_W, TILE_H = 960, 1024
+TILE_W, TILE_H = 1280, 512
 COLS, ROWS = MAP_W // TILE_W, MAP_H // TILE_H
 
 LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "area", "AreaLocationTable.cpp")
@@ -109,13 +111,6 @@ def bush(x, y, r, fill, shade):
               f'stroke="{shade}" stroke-width="{fmt(r * 0.2)}" stroke-linecap="round" opacity="0.7"/>')
 
 
-def flower(x, y, r, petal):
-    petals = "".join(f'<circle cx="{fmt(x + r * math.cos(a))}" cy="{fmt(y + r * math.sin(a))}" r="{fmt(r * 0.75)}"/>'
-                     for a in (i * 2 * math.pi / 5 - math.pi / 2 for i in range(5)))
-    return (f'<g fill="{petal}" stroke="{P["outline"]}" stroke-width="2">{petals}</g>'
-            f'<circle cx="{fmt(x)}" cy="{fmt(y)}" r="{fmt(r * 0.6)}" fill="{P["gold"]}" stroke="{P["outline"]}" stroke-width="2"/>')
-
-
 def pond(x, y, rx, ry, water, water_light, rim):
     radii = [(rx * k, ry * k) for k in (1, 0.94, 1.04, 0.97, 1.02, 0.92, 1.0, 0.96)]
     inner = [(a * 0.86, b * 0.8) for a, b in radii]
@@ -125,20 +120,6 @@ def pond(x, y, rx, ry, water, water_light, rim):
             f'fill="{water_light}" opacity="0.8"/>'
             f'<ellipse cx="{fmt(x + rx * 0.25)}" cy="{fmt(y + ry * 0.2)}" rx="{fmt(rx * 0.2)}" ry="{fmt(ry * 0.07)}" '
             f'fill="{water_light}" opacity="0.6"/>')
-
-
-def paddy(x, y, w, h, rng):
-    """A small rice paddy: a water-green plot in a raised rim, rows of seedlings."""
-    o = [f'<rect x="{fmt(x)}" y="{fmt(y)}" width="{fmt(w)}" height="{fmt(h)}" rx="18" fill="{P["wasabi_light"]}" '
-         f'stroke="{P["outline"]}" stroke-width="4"/>',
-         f'<rect x="{fmt(x + 10)}" y="{fmt(y + 10)}" width="{fmt(w - 20)}" height="{fmt(h - 20)}" rx="12" '
-         f'fill="{P["sky"]}" opacity="0.55"/>']
-    for row in range(int((h - 30) // 26)):
-        for col in range(int((w - 30) // 26)):
-            sx, sy = x + 22 + col * 26, y + 24 + row * 26
-            o.append(f'<path d="M{fmt(sx)} {fmt(sy + 6)} L{fmt(sx - 4)} {fmt(sy - 6)} M{fmt(sx)} {fmt(sy + 6)} '
-                     f'L{fmt(sx + 4)} {fmt(sy - 6)}" stroke="{P["leaf_shade"]}" stroke-width="3" stroke-linecap="round"/>')
-    return "".join(o)
 
 
 def palm(x, y, r):
@@ -188,7 +169,7 @@ def lantern(x, y, r):
 
 # The maps --------------------------------------------------------------------------------------------------
 MOODS = {
-    1: dict(ground=("grass_light", "grass", "grass_shade"), road=("wood_light", "wood_shade"), seed=11),
+    1: dict(ground=("wood_light", "wood_light", "wood"), road=("grey_light", "grey_shade"), seed=11),
     2: dict(ground=("sand_light", "sand", "sand_shade"), road=("rice", "sand_shade"), seed=22),
     3: dict(ground=("dusk_grass_light", "dusk_grass", "dusk_grass_shade"), road=("dusk_road", "dusk_road_shade"), seed=33),
 }
@@ -197,7 +178,11 @@ MOODS = {
 def ground(s, area):
     light, base, shade = (P[k] for k in MOODS[area]["ground"])
     rng = random.Random(MOODS[area]["seed"])
-    out = [f'<rect width="{MAP_W}" height="{MAP_H}" fill="{base}"/>']
+    s.add(f'<rect width="{MAP_W}" height="{MAP_H}" fill="{base}"/>')
+    if area == 1:
+        planks(s)
+        return
+    out = []
     # Soft patches of lighter and darker ground so the wide map never looks flat.
     for i in range(46):
         x, y = rng.uniform(0, MAP_W), rng.uniform(0, MAP_H)
@@ -207,33 +192,135 @@ def ground(s, area):
     s.add(*out)
 
 
+def planks(s):
+    """The counter top: long boards with seams and a little grain."""
+    rng = random.Random(5)
+    out = []
+    for y in range(0, MAP_H, 128):
+        out.append(f'<path d="M0 {y} L{MAP_W} {y}" stroke="{P["wood_shade"]}" stroke-width="4" opacity="0.8"/>')
+        x = rng.uniform(200, 1200)
+        while x < MAP_W:  # board ends
+            out.append(f'<path d="M{fmt(x)} {y} L{fmt(x)} {y + 128}" stroke="{P["wood_shade"]}" stroke-width="4" opacity="0.8"/>')
+            x += rng.uniform(900, 1600)
+        for _ in range(5):  # grain
+            gx, gy = rng.uniform(0, MAP_W), y + rng.uniform(25, 100)
+            length = rng.uniform(160, 420)
+            out.append(f'<path d="M{fmt(gx)} {fmt(gy)} q{fmt(length / 2)} {fmt(rng.uniform(-14, 14))} {fmt(length)} 0" '
+                       f'fill="none" stroke="{P["wood"]}" stroke-width="5" stroke-linecap="round" opacity="0.55"/>')
+    s.add(*out)
+
+
 def road(s, area, points):
     light, edge = (P[k] for k in MOODS[area]["road"])
     d = road_path(points)
     s.add(f'<path d="{d}" fill="none" stroke="{P["outline"]}" stroke-width="132" stroke-linecap="round" '
           f'stroke-linejoin="round" opacity="0.55"/>',
           f'<path d="{d}" fill="none" stroke="{edge}" stroke-width="122" stroke-linecap="round" stroke-linejoin="round"/>',
-          f'<path d="{d}" fill="none" stroke="{light}" stroke-width="100" stroke-linecap="round" stroke-linejoin="round"/>',
-          f'<path d="{d}" fill="none" stroke="#fff" stroke-width="8" stroke-dasharray="2 46" stroke-linecap="round" '
-          f'opacity="0.6"/>')
+          f'<path d="{d}" fill="none" stroke="{light}" stroke-width="100" stroke-linecap="round" stroke-linejoin="round"/>')
+    if area == 1:  # the counter's conveyor: slats across the belt
+        s.add(f'<path d="{d}" fill="none" stroke="{P["grey"]}" stroke-width="92" stroke-dasharray="4 32"/>')
+    else:
+        s.add(f'<path d="{d}" fill="none" stroke="#fff" stroke-width="8" stroke-dasharray="2 46" stroke-linecap="round" '
+              f'opacity="0.6"/>')
 
 
-def meadow_scenery(s, rng, keep):
+def sushi(x, y, k, topping):
+    """A nigiri on a little plate, `k` times the size of the capsule screen's plates."""
+    from gacha import sushi_plate
+    return (drop_shadow(x + 6 * k, y + 26 * k, 50 * k, 14 * k, 0.15)
+            + f'<g transform="translate({fmt(x)} {fmt(y)}) scale({fmt(k)})">{sushi_plate(0, 0, topping)}</g>')
+
+
+def tea_cup(x, y, r):
+    return (drop_shadow(x + r * 0.2, y + r * 1.05, r * 1.1, r * 0.3, 0.18)
+            + f'<path d="M{fmt(x - r)} {fmt(y - r)} L{fmt(x - r * 0.85)} {fmt(y + r * 0.8)} Q{fmt(x)} {fmt(y + r * 1.15)} '
+              f'{fmt(x + r * 0.85)} {fmt(y + r * 0.8)} L{fmt(x + r)} {fmt(y - r)} Z" fill="{P["rice"]}" stroke="{P["outline"]}" '
+              f'stroke-width="4" stroke-linejoin="round"/>'
+            + f'<path d="M{fmt(x - r * 0.95)} {fmt(y - r * 0.1)} Q{fmt(x)} {fmt(y + r * 0.2)} {fmt(x + r * 0.95)} {fmt(y - r * 0.1)}" '
+              f'fill="none" stroke="{P["noren"]}" stroke-width="{fmt(r * 0.22)}"/>'
+            + f'<ellipse cx="{fmt(x)}" cy="{fmt(y - r)}" rx="{fmt(r)}" ry="{fmt(r * 0.32)}" fill="{P["wasabi_shade"]}" '
+              f'stroke="{P["outline"]}" stroke-width="4"/>'
+            + f'<path d="M{fmt(x - r * 0.2)} {fmt(y - r * 1.6)} q{fmt(r * 0.2)} {fmt(-r * 0.3)} 0 {fmt(-r * 0.6)} '
+              f'M{fmt(x + r * 0.3)} {fmt(y - r * 1.55)} q{fmt(r * 0.2)} {fmt(-r * 0.3)} 0 {fmt(-r * 0.6)}" fill="none" '
+              f'stroke="#fff" stroke-width="5" stroke-linecap="round" opacity="0.7"/>')
+
+
+def soy_dish(x, y, r):
+    return (drop_shadow(x + 4, y + r * 0.5, r * 1.05, r * 0.35, 0.15)
+            + f'<ellipse cx="{fmt(x)}" cy="{fmt(y)}" rx="{fmt(r)}" ry="{fmt(r * 0.45)}" fill="{P["plate"]}" stroke="{P["outline"]}" stroke-width="4"/>'
+            + f'<ellipse cx="{fmt(x)}" cy="{fmt(y + 2)}" rx="{fmt(r * 0.7)}" ry="{fmt(r * 0.28)}" fill="{P["soy"]}"/>'
+            + f'<ellipse cx="{fmt(x - r * 0.25)}" cy="{fmt(y - r * 0.05)}" rx="{fmt(r * 0.2)}" ry="{fmt(r * 0.07)}" fill="#fff" opacity="0.5"/>')
+
+
+def ginger(x, y, r):
+    leaf = (f'<path d="M{fmt(x - r * 1.6)} {fmt(y + r * 0.3)} Q{fmt(x)} {fmt(y - r * 1.2)} {fmt(x + r * 1.6)} {fmt(y + r * 0.3)} '
+            f'Q{fmt(x)} {fmt(y + r * 0.9)} {fmt(x - r * 1.6)} {fmt(y + r * 0.3)} Z" fill="{P["leaf"]}" stroke="{P["outline"]}" '
+            f'stroke-width="4" stroke-linejoin="round"/>')
+    slices = "".join(f'<ellipse cx="{fmt(x + dx * r)}" cy="{fmt(y + dy * r)}" rx="{fmt(r * 0.45)}" ry="{fmt(r * 0.3)}" '
+                     f'fill="{P["heart_light"]}" stroke="{P["outline"]}" stroke-width="3"/>'
+                     for dx, dy in ((-0.5, 0.1), (0.4, 0.15), (0, -0.2), (-0.2, 0.35), (0.45, -0.25)))
+    return leaf + slices
+
+
+def chopsticks(x, y, r, rot):
+    sticks = "".join(f'<rect x="{fmt(x - r * 1.6)}" y="{fmt(y + dy)}" width="{fmt(r * 3.2)}" height="{fmt(r * 0.16)}" '
+                     f'rx="{fmt(r * 0.08)}" fill="{P["tuna_shade"]}" stroke="{P["outline"]}" stroke-width="3"/>'
+                     for dy in (-r * 0.2, r * 0.08))
+    rest = (f'<ellipse cx="{fmt(x + r * 0.9)}" cy="{fmt(y + r * 0.05)}" rx="{fmt(r * 0.25)}" ry="{fmt(r * 0.3)}" '
+            f'fill="{P["plate_shade"]}" stroke="{P["outline"]}" stroke-width="3"/>')
+    return (f'<g transform="rotate({fmt(rot)} {fmt(x)} {fmt(y)})">{drop_shadow(x + 4, y + r * 0.3, r * 1.6, r * 0.12, 0.12)}'
+            f'{rest}{sticks}</g>')
+
+
+def counter_scenery(s, rng, keep):
     o = []
-    for x, y in ((2300, 250), (620, 1500)):  # ponds, SVG coordinates
-        if all(math.dist((x, y), k) > 300 for k in keep):
-            o.append(pond(x, y, 190, 110, P["sky"], P["sky_light"], P["wasabi_shade"]))
-            keep.append((x, y))
-    for x, y, _ in scatter(rng, 6, keep, 260, box=(100, 100, MAP_W - 300, MAP_H - 250)):
-        o.append(paddy(x - 110, y - 70, 220, 140, rng))
-        keep.append((x, y))
-    for x, y, k in sorted(scatter(rng, 40, keep, 150), key=lambda p: p[1]):
-        o.append(tree(x, y, 52 + 26 * k, P["leaf"] if k > 0.4 else P["wasabi"], P["leaf_shade"], P["wood_dark"]))
-    for x, y, k in scatter(rng, 30, keep, 110):
-        o.append(bush(x, y, 26 + 10 * k, P["wasabi"], P["wasabi_shade"]))
-    for x, y, k in scatter(rng, 90, keep, 80):
-        o.append(flower(x, y, 7 + 4 * k, (P["blush"], "#fff", P["gold_light"])[int(k * 3) % 3]))
+    items = sorted(scatter(rng, 60, keep, 150), key=lambda p: p[1])
+    toppings = ("salmon", "tuna", "egg", "salmon", "tuna", "wasabi")
+    for i, (x, y, k) in enumerate(items):
+        kind = i % 6
+        if kind in (0, 3):
+            o.append(sushi(x, y, 1.3 + 0.4 * k, toppings[int(k * 60) % len(toppings)]))
+        elif kind == 1:
+            o.append(tea_cup(x, y, 30 + 8 * k))
+        elif kind == 2:
+            o.append(soy_dish(x, y, 36 + 10 * k))
+        elif kind == 4:
+            o.append(ginger(x, y, 24 + 6 * k))
+        else:
+            o.append(chopsticks(x, y, 44 + 10 * k, -30 + 60 * k))
+    for x, y, k in scatter(rng, 40, keep, 90):  # grains of rice dropped on the counter
+        o.append(f'<ellipse cx="{fmt(x)}" cy="{fmt(y)}" rx="7" ry="4.5" fill="{P["rice"]}" stroke="{P["outline"]}" '
+                 f'stroke-width="2" transform="rotate({fmt(k * 180)} {fmt(x)} {fmt(y)})"/>')
     s.add(*o)
+
+
+def boat(x, y, r, hull):
+    return (f'<path d="M{fmt(x - r)} {fmt(y - r * 0.2)} L{fmt(x + r)} {fmt(y - r * 0.2)} Q{fmt(x + r * 0.8)} {fmt(y + r * 0.35)} '
+            f'{fmt(x + r * 0.55)} {fmt(y + r * 0.35)} L{fmt(x - r * 0.6)} {fmt(y + r * 0.35)} Q{fmt(x - r * 0.9)} {fmt(y + r * 0.3)} '
+            f'{fmt(x - r)} {fmt(y - r * 0.2)} Z" fill="{hull}" stroke="{P["outline"]}" stroke-width="4" stroke-linejoin="round"/>'
+            f'<rect x="{fmt(x - r * 0.3)}" y="{fmt(y - r * 0.7)}" width="{fmt(r * 0.5)}" height="{fmt(r * 0.5)}" rx="6" '
+            f'fill="{P["rice"]}" stroke="{P["outline"]}" stroke-width="4"/>'
+            f'<path d="M{fmt(x + r * 0.5)} {fmt(y - r * 0.2)} L{fmt(x + r * 0.5)} {fmt(y - r * 1.1)}" stroke="{P["outline"]}" stroke-width="4"/>'
+            f'<path d="M{fmt(x + r * 0.5)} {fmt(y - r * 1.1)} L{fmt(x + r * 0.9)} {fmt(y - r * 0.95)} L{fmt(x + r * 0.5)} '
+            f'{fmt(y - r * 0.8)} Z" fill="{P["tuna"]}" stroke="{P["outline"]}" stroke-width="3" stroke-linejoin="round"/>')
+
+
+def jetty(x, length):
+    planks = "".join(f'<path d="M{fmt(x - 40)} {fmt(y)} L{fmt(x + 40)} {fmt(y)}" stroke="{P["wood_shade"]}" stroke-width="3"/>'
+                     for y in range(20, int(length), 22))
+    posts = "".join(f'<rect x="{fmt(x + dx - 7)}" y="{fmt(y)}" width="14" height="30" rx="5" fill="{P["wood_dark"]}" '
+                    f'stroke="{P["outline"]}" stroke-width="3"/>' for dx in (-44, 44) for y in range(10, int(length) - 20, 70))
+    return (posts + f'<rect x="{fmt(x - 40)}" y="-20" width="80" height="{fmt(length + 20)}" rx="10" fill="{P["wood"]}" '
+            f'stroke="{P["outline"]}" stroke-width="4"/>' + planks)
+
+
+def crate(x, y, r):
+    return (drop_shadow(x + 6, y + r * 0.9, r * 1.1, r * 0.25, 0.15)
+            + f'<rect x="{fmt(x - r)}" y="{fmt(y - r)}" width="{fmt(2 * r)}" height="{fmt(1.7 * r)}" rx="6" fill="{P["wood"]}" '
+              f'stroke="{P["outline"]}" stroke-width="4"/>'
+            + f'<path d="M{fmt(x - r)} {fmt(y - r * 0.15)} L{fmt(x + r)} {fmt(y - r * 0.15)}" stroke="{P["wood_shade"]}" stroke-width="4"/>'
+            + f'<path d="M{fmt(x - r * 0.5)} {fmt(y - r * 0.6)} q{fmt(r * 0.5)} {fmt(-r * 0.35)} {fmt(r)} 0 q{fmt(-r * 0.5)} '
+              f'{fmt(r * 0.35)} {fmt(-r)} 0 Z" fill="{P["indigo_light"]}" stroke="{P["outline"]}" stroke-width="3"/>')
 
 
 def beach_scenery(s, rng, keep):
@@ -249,11 +336,19 @@ def beach_scenery(s, rng, keep):
         o.append(f'<path d="M{x} {y} q20 -14 40 0 q20 14 40 0" fill="none" stroke="{P["sea_light"]}" '
                  f'stroke-width="6" stroke-linecap="round"/>')
     keep += [(x, 120) for x in range(0, MAP_W, 100)]
+    # A jetty into the sea with boats beside it, and one boat further out.
+    o.append(jetty(2700, 250))
+    o.append(boat(2560, 110, 80, P["tuna"]))
+    o.append(boat(2860, 80, 70, P["indigo_light"]))
+    o.append(boat(900, 70, 64, P["gold"]))
+    keep += [(2700, y) for y in range(200, 320, 40)]
+    for x, y, k in sorted(scatter(rng, 18, keep, 150, box=(0, 260, MAP_W, MAP_H)), key=lambda p: p[1]):
+        o.append(crate(x, y, 34 + 8 * k))
     for x, y in ((1150, 1850), (3100, 420)):  # tide pools
         if all(math.dist((x, y), k) > 280 for k in keep):
             o.append(pond(x, y, 160, 90, P["sea"], P["sea_light"], P["sand_shade"]))
             keep.append((x, y))
-    for x, y, k in sorted(scatter(rng, 26, keep, 170, box=(0, 260, MAP_W, MAP_H)), key=lambda p: p[1]):
+    for x, y, k in sorted(scatter(rng, 16, keep, 170, box=(0, 260, MAP_W, MAP_H)), key=lambda p: p[1]):
         o.append(palm(x, y, 70 + 30 * k))
     for x, y, k in scatter(rng, 40, keep, 100, box=(0, 240, MAP_W, MAP_H)):
         if k < 0.45:
@@ -292,7 +387,7 @@ def area_map(area, points):
     # Scenery keeps off the road (half its width plus a margin).
     keep_off = [(x, y) for x, y in keep]
     scenery = Svg(MAP_W, MAP_H)
-    {1: meadow_scenery, 2: beach_scenery, 3: dusk_scenery}[area](scenery, rng, keep_off)
+    {1: counter_scenery, 2: beach_scenery, 3: dusk_scenery}[area](scenery, rng, keep_off)
     road(s, area, points)
     s.add(*scenery.parts)
     s.defs += scenery.defs
@@ -302,7 +397,7 @@ def area_map(area, points):
 
 
 def tile(whole, col, row):
-    """One tile of a map: the whole drawing seen through a 960 x 1024 window."""
+    """One tile of a map: the whole drawing seen through a tile-sized window."""
     t = Svg(TILE_W, TILE_H)
     t.defs = whole.defs
     t.add(f'<g transform="translate({-col * TILE_W} {-row * TILE_H})">{"".join(whole.parts)}</g>')

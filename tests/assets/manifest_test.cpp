@@ -28,8 +28,8 @@ namespace {
 struct DataValues {
     std::vector<int> characterIds{1};
     std::vector<int> areaIds{1, 2, 3};
-    // Background tiles of each area map (bg_column_count x bg_row_count): the maps are drawn 4 x 2.
-    int areaTileCount = 8;
+    // Background tiles of each area map (bg_column_count x bg_row_count): the maps are drawn 3 x 4.
+    int areaTileCount = 12;
     // Speech-frame types of the talk rows; none until the talks ship.
     std::vector<int> talkFrameTypes{};
 };
@@ -285,8 +285,8 @@ TEST(ManifestFormats, ExpandOverTheValuesTheGameUses) {
     EXPECT_EQ(boards.front(), "image/game_main/background/gamefield01_4x3.png");
     EXPECT_EQ(boards.back(), "image/game_main/background/gamefield01_8x11.png");
     auto tiles = *expand("image/area/bg/area_%02d/area_%02d_bg_%02d.png", data);
-    EXPECT_EQ(tiles.size(), 24u);
-    EXPECT_EQ(tiles.back(), "image/area/bg/area_03/area_03_bg_08.png");
+    EXPECT_EQ(tiles.size(), 36u);
+    EXPECT_EQ(tiles.back(), "image/area/bg/area_03/area_03_bg_12.png");
     EXPECT_EQ(expand("image/common/talk/frame/frame_%02d_%d.png", data), std::vector<std::string>{});
     data.talkFrameTypes = {2};
     EXPECT_EQ(*expand("image/common/talk/frame/frame_%02d_%d.png", data),

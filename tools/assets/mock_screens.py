@@ -199,10 +199,10 @@ def area_map(assets, out, area=1):
     s.ctx.translate(0, H / k - H)  # keep design y up: draw in map units, then shift
     def at(x, y):
         return x - view_x, y - view_y
-    for col in range(4):
-        for row in range(2):
-            n = col * 2 + row + 1
-            s.put(f"image/area/bg/area_{area:02d}/area_{area:02d}_bg_{n:02d}.png", *at(col * 960 + 480, (1 - row) * 1024 + 512))
+    for col in range(3):
+        for row in range(4):
+            n = col * 4 + row + 1
+            s.put(f"image/area/bg/area_{area:02d}/area_{area:02d}_bg_{n:02d}.png", *at(col * 1280 + 640, (3 - row) * 512 + 256))
     for i, (x, y) in enumerate(stages):
         s.put("area_square_%02d.png" % (1 + (i < 5) * 2), *at(x, y))
     clouds = [tuple(map(int, p)) for p in re.findall(r"\{(-?\d+),\s*(-?\d+)\}", lock.group(3))]
