@@ -126,7 +126,7 @@ def talk_button(n, opened):
 def skip_button():
     w, h = 176, 80
     s = Svg(w, h)
-    mid = button_body(s, 4, 4, w - 8, h - 8, "grey", r=28, lip=6)
+    mid = button_body(s, 4, 4, w - 8, h - 8, "blue_button", r=28, lip=6)
     s.add(button_label(74, mid, "スキップ", 28, stroke=5))
     for dx in (0, 14):
         x = 138 + dx
