@@ -1,4 +1,4 @@
-"""The collection screen, the badges of the character detail panel and the talk's skip button.
+"""The collection screen and the badges and talk buttons of the character detail panel.
 
 Placement (design units, y up, centre x 375): the repeated wallpaper (a 128 x 128 tile) under everything;
 the plate at (375, 640), 740 wide, stretched only between rows 130 and 140 to 1165 high; the tabs at y
@@ -7,7 +7,7 @@ tab's centre; the 700 x 835 list below them; the back button at (375, 190). The 
 wide, stretched between rows 80 and 90 to 260 high, with a black title in its upper half and white text
 in its lower half. On the detail panel the new badge sits at (170, 1100) and the area badges in a row 60
 apart at y 693, the six talk buttons (open, and capped while their talk is still closed) 102 apart at
-y 400 from x 118. The talk's skip button stands at (visible width - 100, 200).
+y 400 from x 118.
 """
 
 from game_ui import icon_house
@@ -123,18 +123,6 @@ def talk_button(n, opened):
     return s
 
 
-def skip_button():
-    w, h = 176, 80
-    s = Svg(w, h)
-    mid = button_body(s, 4, 4, w - 8, h - 8, "blue_button", r=28, lip=6)
-    s.add(button_label(74, mid, "スキップ", 28, stroke=5))
-    for dx in (0, 14):
-        x = 138 + dx
-        s.add(f'<path d="M{x - 7} {fmt(mid - 11)} L{x + 6} {fmt(mid)} L{x - 7} {fmt(mid + 11)} Z" fill="#fff" '
-              f'stroke="{P["outline"]}" stroke-width="3" stroke-linejoin="round"/>')
-    return s
-
-
 def pictures():
     out = {
         COLLECTION + "collection_bgparts01.png": wallpaper(),
@@ -144,7 +132,6 @@ def pictures():
         COLLECTION + "button_backarea.png": back_button(),
         COLLECTION + "icon_complete.png": complete_badge(),
         DETAIL + "icon_new.png": new_badge(),
-        "image/common/talk/button_skip.png": skip_button(),
     }
     for area, colour in AREA_COLOURS.items():
         out[COLLECTION + f"button_area{area:02d}.png"] = tab(f"エリア{area}", colour, 28)

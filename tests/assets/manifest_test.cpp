@@ -30,8 +30,9 @@ struct DataValues {
     std::vector<int> areaIds{1, 2, 3};
     // Background tiles of each area map (bg_column_count x bg_row_count): the maps are drawn 3 x 4.
     int areaTileCount = 12;
-    // Speech-frame types of the talk rows; none until the talks ship.
-    std::vector<int> talkFrameTypes{};
+    // Speech-frame types of the talk rows: the plain bubble the talks of content/ use, and the centred
+    // narration frame the talk code knows.
+    std::vector<int> talkFrameTypes{1, 4};
 };
 
 // The board sizes the puzzle layout fits: widths 4 to 8, heights from 3 to the tallest board that stays
@@ -287,6 +288,7 @@ TEST(ManifestFormats, ExpandOverTheValuesTheGameUses) {
     auto tiles = *expand("image/area/bg/area_%02d/area_%02d_bg_%02d.png", data);
     EXPECT_EQ(tiles.size(), 36u);
     EXPECT_EQ(tiles.back(), "image/area/bg/area_03/area_03_bg_12.png");
+    data.talkFrameTypes = {};
     EXPECT_EQ(expand("image/common/talk/frame/frame_%02d_%d.png", data), std::vector<std::string>{});
     data.talkFrameTypes = {2};
     EXPECT_EQ(*expand("image/common/talk/frame/frame_%02d_%d.png", data),
