@@ -13,7 +13,7 @@ back button at 190 and the page arrows 45 from the screen edges at y 472. The wa
 
 from collection import AREA_COLOURS, back_button
 from common_ui import page_button
-from qpsvg import LINE_ART, LINE_UI, P, Svg, button_body, button_label, fmt, label, panel, sparkle_path, star_path
+from qpsvg import LINE_ART, LINE_UI, P, Svg, button_body, button_label, fmt, label, sparkle_path, star_path
 
 GACHA = "image/gacha/"
 PAGE_W, PAGE_H = 1045, 1362
@@ -156,8 +156,15 @@ def counter_foot():
 
 
 def title_plate():
-    s = Svg(560, 116)
-    panel(s, 0, 0, 560, 116, r=34)
+    """As wide as the room between the page arrows allows (576), with a thin rim: the title ("すしカウンター
+    12 / 14" is 575 wide at 50) needs all of it."""
+    w, h = 576, 108
+    s = Svg(w, h)
+    s.add(f'<rect x="4" y="8" width="{w - 4}" height="{h - 8}" rx="30" fill="#000" opacity="0.18"/>')
+    s.add(f'<rect x="2.5" y="2.5" width="{w - 7}" height="{h - 11}" rx="30" fill="{P["wood"]}" stroke="{P["outline"]}" '
+          f'stroke-width="{LINE_UI}"/>')
+    s.add(f'<rect x="9" y="9" width="{w - 20}" height="{h - 24}" rx="24" fill="{P["cream"]}" stroke="{P["wood_shade"]}" '
+          f'stroke-width="2"/>')
     return s
 
 

@@ -228,6 +228,13 @@ def gacha(assets, out, area=1):
     s.put(g + "gacha_conveyor03.png", 375, 295, k)
     s.put(g + "gacha_conveyor04.png", 375, 101, k)
     s.put(g + "collection_dialogbase01.png", 375, 470)
+    c = s.ctx  # the title label the scene writes over the plate
+    c.select_font_face("MotoyaLMaru")
+    c.set_font_size(50)
+    title = {1: "すしカウンター  12 / 14", 2: "まぐろの港  3 / 15"}.get(area, "エリア3  15 / 15")
+    c.set_source_rgb(3 / 255, 120 / 255, 180 / 255)
+    c.move_to(375 - c.text_extents(title).x_advance / 2, H - 470 + 18)
+    c.show_text(title)
     play = g + ("button_gachaplay_service.png" if area == 1 else "button_gachaplay.png" if area == 2
                 else "button_gachaplay_service_disable.png")
     s.put(play, 375, 345)
