@@ -40,6 +40,17 @@ def stage_positions():
     return out
 
 
+def character_homes():
+    """{area id: [(x, y) of each character's home]}: scenery keeps off them as it keeps off the road."""
+    text = open(LAYOUT, encoding="utf-8").read()
+    out = {}
+    for m in re.finditer(r"// ---- area (\d+)\s*\{\d+,\s*// character homes(.*?)// locks", text, re.S):
+        out[int(m.group(1))] = [(int(x), int(y)) for x, y in re.findall(r"\{\d+, \{(-?\d+), (-?\d+)\}\}", m.group(2))]
+    if sorted(out) != [1, 2, 3]:
+        raise SystemExit(f"area_map: could not read the character homes of areas 1 to 3 from {LAYOUT}")
+    return out
+
+
 def svg_pt(p):
     return p[0], MAP_H - p[1]
 
@@ -366,7 +377,7 @@ def dusk_scenery(s, rng, keep):
     # A lake with the moon mirrored in it.
     o.append(pond(1750, 1880, 300, 130, P["night"], P["indigo_light"], P["dusk_grass_shade"]))
     o.append(f'<ellipse cx="1810" cy="1880" rx="46" ry="14" fill="{P["gold_light"]}" opacity="0.7"/>')
-    keep.append((1750, 1880))
+    keep += [(1750 + 220 * math.cos(a / 4), 1880 + 90 * math.sin(a / 4)) for a in range(26)] + [(1750, 1880)]
     for x, y, k in sorted(scatter(rng, 36, keep, 160), key=lambda p: p[1]):
         o.append(tree(x, y, 50 + 28 * k, P["dusk_leaf"], P["dusk_grass_shade"], P["soy_light"]))
     for x, y, k in scatter(rng, 14, keep, 200):
@@ -379,13 +390,13 @@ def dusk_scenery(s, rng, keep):
     s.add(*o)
 
 
-def area_map(area, points):
+def area_map(area, points, homes=()):
     s = Svg(MAP_W, MAP_H)
     ground(s, area)
     rng = random.Random(MOODS[area]["seed"] * 7 + 1)
     keep = road_samples(points, 40)
     # Scenery keeps off the road (half its width plus a margin).
-    keep_off = [(x, y) for x, y in keep]
+    keep_off = [(x, y) for x, y in keep] + [svg_pt(h) for h in homes]
     scenery = Svg(MAP_W, MAP_H)
     {1: counter_scenery, 2: beach_scenery, 3: dusk_scenery}[area](scenery, rng, keep_off)
     road(s, area, points)
@@ -450,8 +461,9 @@ def padlock(enabled):
 
 def pictures():
     out = {"image/area/lock/lock.png": padlock(True), "image/area/lock/lock_disable.png": padlock(False)}
+    homes = character_homes()
     for area, points in stage_positions().items():
-        whole = area_map(area, points)
+        whole = area_map(area, points, homes[area])
         for col in range(COLS):
             for row in range(ROWS):
                 out[f"image/area/bg/area_{area:02d}/area_{area:02d}_bg_{col * ROWS + row + 1:02d}.png"] = tile(whole, col, row)
