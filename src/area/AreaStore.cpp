@@ -1,4 +1,4 @@
-// Transactions and id lists of the area map's writes.
+// Held connections, transactions and id lists of the area map's data.
 #include "area/AreaStore.h"
 
 #include <charconv>
@@ -8,6 +8,22 @@
 #include "data/SqliteManager.h"
 
 namespace area {
+
+HeldConnection::HeldConnection() {
+    SqliteManager* db = SqliteManager::getInstance();
+    if (db->isExistsDb()) return;
+    db->open();
+    mIsOwner = true;
+}
+
+HeldConnection::~HeldConnection() {
+    if (!mIsOwner) return;
+    try {
+        SqliteManager::getInstance()->close();
+    } catch (...) {
+        // Every statement of the reads is finalised, so closing has nothing of ours left to fail on.
+    }
+}
 
 void inTransaction(const std::function<void()>& writes) {
     SqliteManager* db = SqliteManager::getInstance();

@@ -1,5 +1,5 @@
-// Small helpers the area map uses when it writes progress: one transaction around several writes, and
-// reading the character ids that master rows hold as decimal text.
+// Small helpers the area map uses with its data: one connection held over a group of reads, one
+// transaction around several writes, and reading the character ids that master rows hold as decimal text.
 #pragma once
 
 #include <functional>
@@ -7,6 +7,19 @@
 #include <vector>
 
 namespace area {
+
+// Holds the calling thread's database connection open while it lives, so that a group of reads does not
+// open and close the file once per read. A connection the thread already held is left as it was.
+class HeldConnection {
+public:
+    HeldConnection();
+    ~HeldConnection();
+    HeldConnection(const HeldConnection&) = delete;
+    HeldConnection& operator=(const HeldConnection&) = delete;
+
+private:
+    bool mIsOwner = false;
+};
 
 // Runs the writes between begin and commit; when one of them throws, everything is rolled back and the
 // error goes on to the caller.

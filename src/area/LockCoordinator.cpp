@@ -156,6 +156,7 @@ void LockCoordinator::updateOpenData() {
     characters->analyzeCompleteIfNeed(areaId);
 
     mParam->lockList.erase(mParam->lockList.begin());
+    HeldConnection held;
     mParam->stageUserList = AreaUserData::selectAreaStageUserList(areaId);
     mParam->areaCharaUserMap = AreaUserData::selectAreaCharaUserMapByArea(areaId);
     mParam->charaUserMap = CharaUserData::selectCharaUserMap();

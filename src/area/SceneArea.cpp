@@ -2,6 +2,7 @@
 #include "area/SceneArea.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -74,7 +75,7 @@ bool SceneArea::init() {
     return true;
 }
 
-int SceneArea::chooseAreaId(const std::vector<int>& listedIds, const std::vector<int>& openedIds) const {
+int SceneArea::chooseAreaId(const std::vector<int>& listedIds, const std::vector<int>& openedIds) {
     auto* settings = UserDefaultManager::getInstance();
     const int wanted = settings->getInt(UserDefaultManager::CURRENT_AREA_ID);
     auto isOpened = [&](int id) {
@@ -91,28 +92,32 @@ int SceneArea::chooseAreaId(const std::vector<int>& listedIds, const std::vector
                              " is not an opened area and no other area is open");
 }
 
-void SceneArea::initArea() {
+std::unique_ptr<area::AreaParam> SceneArea::loadParam() {
     auto* settings = UserDefaultManager::getInstance();
     auto param = std::make_unique<area::AreaParam>();
+    area::AreaParam& p = *param;
 
-    param->areaList = AreaData::selectAreaListExcludeTutorial();
-    param->areaUserMap = AreaUserData::selectAreaUserMap(param->areaList);
+    // One connection for all the reads; the first visit's transaction opens its own meanwhile.
+    std::optional<area::HeldConnection> held(std::in_place);
+    p.areaList = AreaData::selectAreaListExcludeTutorial();
+    p.areaUserMap = AreaUserData::selectAreaUserMap(p.areaList);
     std::vector<int> listedIds, openedIds;
-    for (const Area& a : param->areaList) {
+    for (const Area& a : p.areaList) {
         listedIds.push_back(a.area_id);
-        if (param->areaUserMap.count(a.area_id)) openedIds.push_back(a.area_id);
+        if (p.areaUserMap.count(a.area_id)) openedIds.push_back(a.area_id);
     }
     const int areaId = chooseAreaId(listedIds, openedIds);
-    param->focusStageNo =
-        settings->getInt(UserDefaultManager::AREA_FOCUS_STAGE_NO, std::to_string(areaId), 1);
-    for (const Area& a : param->areaList)
-        if (a.area_id == areaId) param->area = a;
-    param->areaUser = param->areaUserMap.at(areaId);
-    mParam = std::move(param);
+    p.focusStageNo = settings->getInt(UserDefaultManager::AREA_FOCUS_STAGE_NO, std::to_string(areaId), 1);
+    for (const Area& a : p.areaList)
+        if (a.area_id == areaId) p.area = a;
+    p.areaUser = p.areaUserMap.at(areaId);
 
-    if (!mParam->areaUser.is_non_first) handleFirstVisit();
+    if (!p.areaUser.is_non_first) {
+        held.reset();
+        handleFirstVisit(p);
+        held.emplace();
+    }
 
-    area::AreaParam& p = *mParam;
     p.stageUserList = AreaUserData::selectAreaStageUserList(areaId);
     p.areaCharaUserMap = AreaUserData::selectAreaCharaUserMapByArea(areaId);
     p.charaUserMap = CharaUserData::selectCharaUserMap();
@@ -127,22 +132,25 @@ void SceneArea::initArea() {
     // A focus stage the area no longer has falls back to the first.
     if (p.focusStageNo < 1 || p.focusStageNo > int(p.stageList.size())) p.focusStageNo = 1;
 
-    p.fieldLayer = eng::Node::create();
-    addChild(p.fieldLayer, kFieldLayerZOrder);
-    p.uiLayer = eng::Node::create();
-    addChild(p.uiLayer, kUiLayerZOrder);
-
     p.isTalkReserved = settings->getBool(UserDefaultManager::IS_TALK_RESERVED);
     p.reservedTalkCharaId = settings->getInt(UserDefaultManager::RESERVED_TALK_CHARA_ID);
     p.reservedTalkId = settings->getInt(UserDefaultManager::RESERVED_TALK_ID);
+    return param;
+}
 
+void SceneArea::initArea() {
+    mParam = loadParam();
+    mParam->fieldLayer = eng::Node::create();
+    addChild(mParam->fieldLayer, kFieldLayerZOrder);
+    mParam->uiLayer = eng::Node::create();
+    addChild(mParam->uiLayer, kUiLayerZOrder);
     mMediator = std::make_unique<area::AreaMediator>();
-    p.mediator = mMediator.get();
+    mParam->mediator = mMediator.get();
     mMediator->initialize(mParam.get());
 }
 
-void SceneArea::handleFirstVisit() {
-    const int areaId = mParam->area.area_id;
+void SceneArea::handleFirstVisit(const area::AreaParam& param) {
+    const int areaId = param.area.area_id;
     std::vector<int> charaIds;
     const std::string where = "area_first_reward of area " + std::to_string(areaId);
     for (const AreaFirstReward& row : AreaData::selectAreaFirstRewardList(areaId))

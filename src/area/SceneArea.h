@@ -28,6 +28,9 @@ public:
 
     bool init() override;
     void initArea();
+    // Everything the map of the area to show needs from the settings and the database, the first visit
+    // handled on the way; the layers and the mediator are left to initArea.
+    static std::unique_ptr<area::AreaParam> loadParam();
     ~SceneArea() override;
 
     void update(float dt) override;
@@ -48,8 +51,8 @@ public:
 private:
     // The area to show: the setting when it names a listed area the player has opened, else the first
     // such area (and the setting follows it).
-    int chooseAreaId(const std::vector<int>& listedIds, const std::vector<int>& openedIds) const;
-    void handleFirstVisit();
+    static int chooseAreaId(const std::vector<int>& listedIds, const std::vector<int>& openedIds);
+    static void handleFirstVisit(const area::AreaParam& param);
 
     float mUpdateTime = 0;
     std::unique_ptr<area::AreaMediator> mMediator;
