@@ -22,7 +22,7 @@ sees. The search stops at the stage's step count (a stage fails when the count r
 --limit sets another, --no-limit none (also the default when the stage has no step count).
 
   --stage ID        the stage to solve when the file holds several
-  --max-states N    give up beyond N board states (default 40000000)
+  --max-states N    give up beyond N board states (default 15000000)
   --json            print {"optimal": n or null, "solution": "U,R,..." or null, "states": k}
 
 Exit status: 0 solved, 1 the stage cannot be cleared, 2 bad input.

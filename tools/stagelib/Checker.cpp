@@ -85,6 +85,7 @@ private:
                 continue;
             }
             if (q.square_type < StageSquare::GOAL || q.square_type > StageSquare::NORMAL) {
+                mKindsOk = false;
                 error(part, "square type " + std::to_string(q.square_type) +
                                 " is not a kind (0 goal, 1 ground, 2 rock, 3 crack, 4 jump, 5 plain)");
             }
@@ -112,6 +113,7 @@ private:
             }
             if (b.barricade_type == StageBarricade::NONE) continue;
             if (b.barricade_type != StageBarricade::CRAP && b.barricade_type != StageBarricade::ANIMAL) {
+                mKindsOk = false;
                 error(part, "barricade type " + std::to_string(b.barricade_type) +
                                 " is not a kind (0 pushed obstacle, 1 walking obstacle, 2 none)");
                 continue;
@@ -216,8 +218,8 @@ private:
                     "no optimal solution keeps the hint pages on the boards the player sees (the best, " +
                         example + ", shows other boards on some pages)");
         }
-        // The game can only play a board it can lay out.
-        if (mLayoutOk) checkStoredSolution(example, result.hint);
+        // The game is only given boards it can lay out, of the kinds it knows.
+        if (mLayoutOk && mKindsOk) checkStoredSolution(example, result.hint);
     }
 
     void checkStoredSolution(const std::string& example, HintFit best) {
@@ -318,6 +320,7 @@ private:
     CheckOptions mOptions;
     CheckReport mReport;
     bool mLayoutOk = true;
+    bool mKindsOk = true;
 };
 
 }  // namespace

@@ -53,7 +53,7 @@ void StateCodec::decode(const uint8_t* key, State& s) const {
     }
 }
 
-StateStore::StateStore(size_t keySize) : mKeySize(keySize), mTable(1 << 16, 0), mMask((1 << 16) - 1) {}
+StateStore::StateStore(size_t keySize) : mKeySize(keySize), mTable(1 << 10, 0), mMask((1 << 10) - 1) {}
 
 uint64_t StateStore::hash(const uint8_t* key) const {
     uint64_t h = 0x243F6A8885A308D3ull ^ mKeySize;
