@@ -74,13 +74,15 @@ int runGenerate(const Words& words) {
     options.firstId = int(args.getInt("first-id").value_or(options.firstId));
     options.maxStates = size_t(args.getInt("max-states").value_or(static_cast<long long>(options.maxStates)));
 
-    const auto candidates = stagetool::generate(options, [&](int restart, int distance) {
-        std::cerr << "\rrestart " << restart + 1 << "/" << options.restarts << ": "
-                  << (distance == 0 ? "on target" : "off by " + std::to_string(distance)) << "      "
-                  << std::flush;
-    });
-    std::cerr << "\r" << candidates.size() << " candidate" << (candidates.size() == 1 ? "" : "s") << " found"
-              << std::string(24, ' ') << "\n";
+    const auto candidates =
+        stagetool::generate(options, [&](int restart, int distance, const std::string& rejected) {
+            std::cerr << "restart " << restart + 1 << "/" << options.restarts << ": "
+                      << (distance == 0 ? "on target" : "off by " + std::to_string(distance))
+                      << (distance == 0 ? (rejected.empty() ? ", taken" : ", not taken: " + rejected)
+                                        : std::string())
+                      << "\n";
+        });
+    std::cerr << candidates.size() << " candidate" << (candidates.size() == 1 ? "" : "s") << " found\n";
 
     std::string text;
     if (args.has("json")) {

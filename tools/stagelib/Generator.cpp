@@ -187,6 +187,25 @@ bool hasKinds(const Grid& g, const std::set<Kind>& kinds) {
     return true;
 }
 
+// Makes a candidate of a board on target; answers why it was not taken, or "".
+std::string takeCandidate(const Grid& g, const GenerateOptions& options, std::vector<Candidate>& found) {
+    if (!hasKinds(g, options.board.kinds)) return "lacks a kind asked for";
+    Candidate c;
+    c.record = g.record(options.firstId + int(found.size()));
+    SolveOptions full;
+    full.maxStates = options.maxStates;
+    c.solved = solve(Board(c.record), full);
+    if (!c.solved.solved) return "no longer solved";
+    if (c.solved.hint == HintFit::FAILS) return "no optimal solution replays in the hint";
+    c.record.stage.perfect_count = c.solved.optimal;
+    c.record.stage.step_count = c.solved.optimal + options.slack;
+    c.record.setHintDirections(c.solved.solution);
+    const CheckReport report = checkStage(c.record);
+    if (!report.ok()) return "check: " + report.errors.front().message;
+    found.push_back(std::move(c));
+    return "";
+}
+
 }  // namespace
 
 StageRecord randomStage(std::mt19937& random, const RandomBoardSpec& spec, int stageId) {
@@ -199,7 +218,7 @@ StageRecord randomStage(std::mt19937& random, const RandomBoardSpec& spec, int s
 }
 
 std::vector<Candidate> generate(const GenerateOptions& options,
-                                const std::function<void(int, int)>& progress) {
+                                const std::function<void(int, int, const std::string&)>& progress) {
     std::mt19937 random(options.seed);
     std::vector<Candidate> found;
     SolveOptions solveOptions;
@@ -235,20 +254,11 @@ std::vector<Candidate> generate(const GenerateOptions& options,
                 best = s;
             }
         }
-        if (progress) progress(restart, best.distance);
-        if (best.distance != 0 || !hasKinds(g, options.board.kinds)) continue;
-
-        Candidate c;
-        c.record = g.record(options.firstId + int(found.size()));
-        SolveOptions full = solveOptions;
-        full.checkHint = true;
-        c.solved = solve(Board(c.record), full);
-        if (!c.solved.solved || c.solved.hint == HintFit::FAILS) continue;
-        c.record.stage.perfect_count = c.solved.optimal;
-        c.record.stage.step_count = c.solved.optimal + options.slack;
-        c.record.setHintDirections(c.solved.solution);
-        if (!checkStage(c.record).ok()) continue;
-        found.push_back(std::move(c));
+        std::string rejected;
+        if (best.distance == 0) {
+            rejected = takeCandidate(g, options, found);
+        }
+        if (progress) progress(restart, best.distance, rejected);
     }
     return found;
 }

@@ -50,8 +50,10 @@ struct Candidate {
     SolveResult solved;
 };
 
-// Stops early once `count` candidates are found; `progress` (may be empty) hears of each restart.
-std::vector<Candidate> generate(const GenerateOptions& options,
-                                const std::function<void(int restart, int best)>& progress = {});
+// Stops early once `count` candidates are found. `progress` (may be empty) hears of each restart: how far
+// its best board's optimum is from the target, and why a board on target was not taken ("" when it was).
+std::vector<Candidate> generate(
+    const GenerateOptions& options,
+    const std::function<void(int restart, int distance, const std::string& rejected)>& progress = {});
 
 }  // namespace stagetool
