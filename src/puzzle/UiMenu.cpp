@@ -89,10 +89,12 @@ void UiMenu::showTutorialNewSquare(const std::vector<StageSquare::eSQUARE_TYPE>&
     });
 }
 
+// Only the kinds that have a guide page; stored numbers outside the tables are plain cells on the board.
 bool UiMenu::isTutorialTargetSquare(int type) {
-    return type != StageSquare::GOAL && type != StageSquare::NORMAL;
+    return type == StageSquare::GROUND || type == StageSquare::ROCK || type == StageSquare::CRACK ||
+           type == StageSquare::JUMP;
 }
 
 bool UiMenu::isTutorialTargetBarricade(int type) {
-    return type != StageBarricade::NONE;
+    return type == StageBarricade::CRAP || type == StageBarricade::ANIMAL;
 }

@@ -186,3 +186,13 @@ TEST_F(GuideTest, DemonstrationsShowEachKindWithItsOwnPicturesAndRun) {
 
 }  // namespace
 }  // namespace playtest
+
+TEST(GuideKinds, OnlyKindsWithAGuidePageAreIntroducedAndUnknownNumbersAreNot) {
+    // Stored numbers outside the kind tables are plain cells on the board; they must never reach a guide.
+    const std::pair<int, bool> squares[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, true},
+                                            {5, false}, {9, false}, {-1, false}};
+    for (auto [type, introduced] : squares) EXPECT_EQ(UiMenu::isTutorialTargetSquare(type), introduced) << type;
+    const std::pair<int, bool> barricades[] = {{0, true}, {1, true}, {2, false}, {7, false}, {-3, false}};
+    for (auto [type, introduced] : barricades)
+        EXPECT_EQ(UiMenu::isTutorialTargetBarricade(type), introduced) << type;
+}
