@@ -11,6 +11,7 @@
 #include "puzzle/TutorialDemo.h"
 #include "puzzle/TutorialPuzzle.h"
 #include "puzzle/TutorialSquare.h"
+#include "puzzle/UiMenu.h"
 #include "ui/KeyTouch.h"
 #include "ui/PageDialog.h"
 #include "ui/TouchSprite.h"
