@@ -7,75 +7,92 @@
 
 namespace eng {
 
+bool Scheduler::hasEntries(const void* target) const {
+    auto it = mEntryCount.find(target);
+    return it != mEntryCount.end() && it->second > 0;
+}
+
+void Scheduler::markRemoved(UpdateEntry& e) {
+    if (e.removed) return;
+    e.removed = true;
+    if (--mEntryCount[e.target] <= 0) mEntryCount.erase(e.target);
+}
+
+void Scheduler::markRemoved(Timer& t) {
+    if (t.removed) return;
+    t.removed = true;
+    if (--mEntryCount[t.target] <= 0) mEntryCount.erase(t.target);
+}
+
+void Scheduler::purge() {
+    if (mUpdating) return;  // the loop erases when it ends
+    std::erase_if(mUpdates, [](const UpdateEntry& e) { return e.removed; });
+    std::erase_if(mTimers, [](const Timer& t) { return t.removed; });
+}
+
 void Scheduler::scheduleUpdate(void* target, const std::function<void(float)>& update) {
-    for (auto& e : mUpdates)
-        if (e.target == target && !e.removed) {
-            e.update = update;
-            return;
-        }
-    mUpdates.push_back({target, update, isTargetPaused(target), false});
+    if (hasEntries(target))
+        for (auto& e : mUpdates)
+            if (e.target == target && !e.removed) {
+                e.update = update;
+                return;
+            }
+    mUpdates.push_back({target, update, false});
+    ++mEntryCount[target];
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
+    if (!hasEntries(target)) return;
     for (auto& e : mUpdates)
-        if (e.target == target) e.removed = true;
-    if (!mUpdating)
-        std::erase_if(mUpdates, [](const UpdateEntry& e) { return e.removed; });
+        if (e.target == target) markRemoved(e);
+    purge();
 }
 
 bool Scheduler::isUpdateScheduled(void* target) const {
-    return std::any_of(mUpdates.begin(), mUpdates.end(),
-                       [&](const UpdateEntry& e) { return e.target == target && !e.removed; });
+    return hasEntries(target) && std::any_of(mUpdates.begin(), mUpdates.end(), [&](const UpdateEntry& e) {
+               return e.target == target && !e.removed;
+           });
 }
 
 void Scheduler::schedule(const Callback& callback, void* target, float interval, int repeat, float delay,
                          bool paused, const std::string& key) {
-    for (auto& t : mTimers)
-        if (t.target == target && t.key == key && !t.removed) t.removed = true;
-    mTimers.push_back({target, key, callback, interval, repeat, delay, 0, false,
-                       paused || isTargetPaused(target), false});
-    if (!mUpdating) std::erase_if(mTimers, [](const Timer& t) { return t.removed; });
+    if (hasEntries(target))
+        for (auto& t : mTimers)
+            if (t.target == target && t.key == key) markRemoved(t);
+    mTimers.push_back({target, key, callback, interval, repeat, delay, 0, false, false});
+    ++mEntryCount[target];
+    if (paused) pauseTarget(target);
+    purge();
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
+    if (!hasEntries(target)) return;
     for (auto& t : mTimers)
-        if (t.target == target && t.key == key) t.removed = true;
-    if (!mUpdating) std::erase_if(mTimers, [](const Timer& t) { return t.removed; });
+        if (t.target == target && t.key == key) markRemoved(t);
+    purge();
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
+    mPausedTargets.erase(target);
+    if (!hasEntries(target)) return;
     for (auto& t : mTimers)
-        if (t.target == target) t.removed = true;
-    unscheduleUpdate(target);
-    if (!mUpdating) std::erase_if(mTimers, [](const Timer& t) { return t.removed; });
-    std::erase(mPausedTargets, target);
+        if (t.target == target) markRemoved(t);
+    for (auto& e : mUpdates)
+        if (e.target == target) markRemoved(e);
+    purge();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-    return std::any_of(mTimers.begin(), mTimers.end(), [&](const Timer& t) {
-        return t.target == target && t.key == key && !t.removed;
-    });
+    return hasEntries(target) && std::any_of(mTimers.begin(), mTimers.end(), [&](const Timer& t) {
+               return t.target == target && t.key == key && !t.removed;
+           });
 }
 
-void Scheduler::pauseTarget(void* target) {
-    if (!isTargetPaused(target)) mPausedTargets.push_back(target);
-    for (auto& e : mUpdates)
-        if (e.target == target) e.paused = true;
-    for (auto& t : mTimers)
-        if (t.target == target) t.paused = true;
-}
+void Scheduler::pauseTarget(void* target) { mPausedTargets.insert(target); }
 
-void Scheduler::resumeTarget(void* target) {
-    std::erase(mPausedTargets, target);
-    for (auto& e : mUpdates)
-        if (e.target == target) e.paused = false;
-    for (auto& t : mTimers)
-        if (t.target == target) t.paused = false;
-}
+void Scheduler::resumeTarget(void* target) { mPausedTargets.erase(target); }
 
-bool Scheduler::isTargetPaused(const void* target) const {
-    return std::find(mPausedTargets.begin(), mPausedTargets.end(), target) != mPausedTargets.end();
-}
+bool Scheduler::isTargetPaused(const void* target) const { return mPausedTargets.count(target) != 0; }
 
 void Scheduler::performFunctionInEngineThread(std::function<void()> function) {
     std::lock_guard<std::mutex> lock(mQueueMutex);
@@ -90,14 +107,14 @@ void Scheduler::update(float dt) {
     // Entries added during the loop wait for the next frame.
     const size_t updateCount = mUpdates.size();
     for (size_t i = 0; i < updateCount; ++i) {
-        if (mUpdates[i].removed || mUpdates[i].paused) continue;
+        if (mUpdates[i].removed || isTargetPaused(mUpdates[i].target)) continue;
         auto update = mUpdates[i].update;  // the entry may be replaced while it runs
         update(dt);
     }
 
     const size_t timerCount = mTimers.size();
     for (size_t i = 0; i < timerCount; ++i) {
-        if (mTimers[i].removed || mTimers[i].paused) continue;
+        if (mTimers[i].removed || isTargetPaused(mTimers[i].target)) continue;
         mTimers[i].elapsed += dt;
         // A timer may fire several times after a long frame, as many as its interval fits.
         while (!mTimers[i].removed) {
@@ -108,7 +125,7 @@ void Scheduler::update(float dt) {
             if (t.elapsed < 0) t.elapsed = 0;
             if (t.firstDone && t.repeat > 0) --t.repeat;
             t.firstDone = true;
-            if (t.repeat == 0) t.removed = true;
+            if (t.repeat == 0) markRemoved(t);
             auto callback = t.callback;
             float interval = t.interval;
             callback(due > 0 ? due : dt);
@@ -116,8 +133,7 @@ void Scheduler::update(float dt) {
         }
     }
     mUpdating = false;
-    std::erase_if(mUpdates, [](const UpdateEntry& e) { return e.removed; });
-    std::erase_if(mTimers, [](const Timer& t) { return t.removed; });
+    purge();
 
     std::vector<std::function<void()>> queue;
     {
@@ -128,4 +144,3 @@ void Scheduler::update(float dt) {
 }
 
 }  // namespace eng
-

@@ -5,6 +5,8 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -50,7 +52,6 @@ private:
     struct UpdateEntry {
         void* target;
         std::function<void(float)> update;
-        bool paused = false;
         bool removed = false;
     };
     struct Timer {
@@ -62,12 +63,18 @@ private:
         float delay;
         float elapsed = 0;
         bool firstDone = false;
-        bool paused = false;
         bool removed = false;
     };
+    void markRemoved(UpdateEntry& e);
+    void markRemoved(Timer& t);
+    void purge();
+    // Most nodes never schedule anything: a count per target answers for them without a scan.
+    bool hasEntries(const void* target) const;
+
     std::vector<UpdateEntry> mUpdates;
     std::vector<Timer> mTimers;
-    std::vector<void*> mPausedTargets;
+    std::unordered_set<const void*> mPausedTargets;
+    std::unordered_map<const void*, int> mEntryCount;  // live updates and timers per target
     bool mUpdating = false;
     float mTimeScale = 1;
     std::function<void(float)> mSystemUpdate;

@@ -30,7 +30,14 @@ EventListenerKeyboard* EventListenerKeyboard::create() {
 struct EventDispatcher::Impl {
     std::vector<EventListener*> listeners;  // retained
     std::map<int, Touch*> touches;          // active touches by id, retained
+    std::unordered_map<const Node*, int> liveByNode;  // most nodes have none: removal needs no scan
     int dispatching = 0;
+
+    void markRemoved(EventListener* l) {
+        if (l->mRemoved) return;
+        l->mRemoved = true;
+        if (--liveByNode[l->mNode] <= 0) liveByNode.erase(l->mNode);
+    }
 
     void purge() {
         if (dispatching) return;
@@ -55,23 +62,25 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->mNode = node;
     listener->mRemoved = false;
     mImpl->listeners.push_back(listener);
+    ++mImpl->liveByNode[node];
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener) return;
     for (auto* l : mImpl->listeners)
-        if (l == listener) l->mRemoved = true;
+        if (l == listener) mImpl->markRemoved(l);
     mImpl->purge();
 }
 
 void EventDispatcher::removeEventListenersForNode(Node* node) {
+    if (!mImpl->liveByNode.count(node)) return;
     for (auto* l : mImpl->listeners)
-        if (l->mNode == node) l->mRemoved = true;
+        if (l->mNode == node) mImpl->markRemoved(l);
     mImpl->purge();
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto* l : mImpl->listeners) l->mRemoved = true;
+    for (auto* l : mImpl->listeners) mImpl->markRemoved(l);
     mImpl->purge();
 }
 
