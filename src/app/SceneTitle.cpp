@@ -1,6 +1,9 @@
 // The title scene: artwork, the tap, the data preparation with its progress text, and the way on.
 #include "app/SceneTitle.h"
 
+#include "app/SceneUtil.h"
+#include "area/SceneArea.h"
+
 #include <cstdio>
 #include <iostream>
 #include <vector>
@@ -250,12 +253,12 @@ void SceneTitle::replaceToNextScene() {
     initGameData();
     const bool isTutorialDone =
         UserDefaultManager::getInstance()->getBool(UserDefaultManager::IS_TUTORIAL_AREA_DONE);
-    // The area map when the tutorial is done, else the first-run tutorial area; until those scenes
-    // exist, the puzzle on the first stage the player can play.
-    const std::string refusal = FirstPlayableStage::open(isTutorialDone);
-    if (!refusal.empty()) {
-        waitForTap(kRetryText, refusal);
+    if (isTutorialDone) {
+        SceneUtil::replaceScene(SceneArea::createScene());
+        mState = CHANGING;
         return;
     }
+    // The first-run tutorial area does not exist yet: its stage is played straight away.
+    FirstPlayableStage::openTutorialStage();
     mState = CHANGING;
 }

@@ -9,6 +9,7 @@
 #include "app/AudioManager.h"
 #include "app/DataPreparation.h"
 #include "app/MsgManager.h"
+#include "area/SceneArea.h"
 #include "data/AppDataMaker.h"
 #include "data/SqliteManager.h"
 #include "data/SqliteQuery.h"
@@ -93,9 +94,7 @@ TEST_P(TitleNextSceneTest, SecondStartChangesAtOnceWithoutTheLoadingLabel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Title, TitleNextSceneTest,
-                         ::testing::Values(NextSceneCase{"TutorialStageForFree", false, 0, 99999, 1, 5},
-                                           NextSceneCase{"FirstOpenStageForAHeart", true, 0, 1, 1, 4},
-                                           NextSceneCase{"FirstStageNotClearedYet", true, 1, 1, 2, 4}),
+                         ::testing::Values(NextSceneCase{"TutorialStageForFree", false, 0, 99999, 1, 5}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TitleSceneTest, LeavingThePlayComesBackToTheTitleWithItsMusic) {
@@ -300,26 +299,16 @@ TEST_F(TitleSceneTest, ADamagedDatabaseSetAsideIsShownBeforeThePlayGoesOn) {
     EXPECT_EQ(mBootstrapRuns, 1);
 }
 
-TEST_F(TitleSceneTest, WithoutAHeartTheTitleSaysHowLongToWait) {
+TEST_F(TitleSceneTest, WithTheTutorialDoneTheTitleLeadsToTheAreaMap) {
     prepareAsBefore();
     settings()->setBool(UserDefaultManager::IS_TUTORIAL_AREA_DONE, true);
-    // All hearts full again in 20 minutes: none now, the next in 4 minutes.
-    settings()->setString(UserDefaultManager::STAMINA_RECOVERY_TIME, std::to_string(mNow + 1200));
     runTitle();
-    tapScreen();
-
-    EXPECT_EQ(title()->getState(), SceneTitle::WAITING);
-    EXPECT_NE(labelText(SceneTitle::kMessageLabelName).find("4:00"), std::string::npos)
-        << labelText(SceneTitle::kMessageLabelName);
-    EXPECT_EQ(labelText(SceneTitle::kTapLabelName), SceneTitle::kRetryText);
-    EXPECT_FALSE(eng::Director::getInstance()->isInTransition());
-
-    mNow += 240;
     tapScreen();
     EXPECT_EQ(title()->getState(), SceneTitle::CHANGING);
     mHarness->step(100);
-    ASSERT_NE(game(), nullptr);
-    EXPECT_EQ(StaminaManager::getInstance()->getInfo().heartCount, 0) << "the heart that came was spent";
+    EXPECT_NE(SceneArea::find(eng::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_EQ(game(), nullptr);
+    EXPECT_EQ(StaminaManager::getInstance()->getInfo().heartCount, 5) << "the map spends hearts, not the title";
 }
 
 }  // namespace
