@@ -54,4 +54,16 @@ private:
     bool mFinished = false;
 };
 
+// The node of type T that is the scene itself or one of its direct children; through a fade, the one in
+// the scene the fade brings in. Null when there is none.
+template <typename T>
+T* findInScene(Node* scene) {
+    if (!scene) return nullptr;
+    if (auto* self = dynamic_cast<T*>(scene)) return self;
+    if (auto* fade = dynamic_cast<TransitionFade*>(scene)) return findInScene<T>(fade->getInScene());
+    for (Node* child : scene->getChildren())
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+    return nullptr;
+}
+
 }  // namespace eng

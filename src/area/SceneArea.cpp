@@ -54,14 +54,7 @@ eng::Scene* SceneArea::createScene() {
     return scene;
 }
 
-SceneArea* SceneArea::find(eng::Node* scene) {
-    if (!scene) return nullptr;
-    if (auto* self = dynamic_cast<SceneArea*>(scene)) return self;
-    if (auto* fade = dynamic_cast<eng::TransitionFade*>(scene)) return find(fade->getInScene());
-    for (eng::Node* child : scene->getChildren())
-        if (auto* self = dynamic_cast<SceneArea*>(child)) return self;
-    return nullptr;
-}
+SceneArea* SceneArea::find(eng::Node* scene) { return eng::findInScene<SceneArea>(scene); }
 
 bool SceneArea::init() {
     if (!eng::Layer::init()) return false;

@@ -56,14 +56,7 @@ eng::Scene* SceneGameMain::createScene(const Param& param) {
     return scene;
 }
 
-SceneGameMain* SceneGameMain::find(eng::Node* scene) {
-    if (!scene) return nullptr;
-    if (auto* self = dynamic_cast<SceneGameMain*>(scene)) return self;
-    if (auto* fade = dynamic_cast<eng::TransitionFade*>(scene)) return find(fade->getInScene());
-    for (eng::Node* child : scene->getChildren())
-        if (auto* self = dynamic_cast<SceneGameMain*>(child)) return self;
-    return nullptr;
-}
+SceneGameMain* SceneGameMain::find(eng::Node* scene) { return eng::findInScene<SceneGameMain>(scene); }
 
 bool SceneGameMain::init() {
     if (!eng::Layer::init()) return false;
