@@ -25,18 +25,6 @@ HeldConnection::~HeldConnection() {
     }
 }
 
-void inTransaction(const std::function<void()>& writes) {
-    SqliteManager* db = SqliteManager::getInstance();
-    db->startTransactionWithOpen();
-    try {
-        writes();
-    } catch (...) {
-        db->rollbackTransactionWithClose();
-        throw;
-    }
-    db->commitTransactionWithClose();
-}
-
 int parseCharaId(const std::string& text, const std::string& where) {
     int value = 0;
     const char* end = text.data() + text.size();

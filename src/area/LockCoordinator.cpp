@@ -12,6 +12,7 @@
 #include "area/AreaParam.h"
 #include "area/AreaStore.h"
 #include "area/LockNode.h"
+#include "data/SqliteManager.h"
 #include "data/AreaUserData.h"
 #include "data/CharaData.h"
 #include "data/CharaUserData.h"
@@ -146,7 +147,7 @@ void LockCoordinator::updateOpenData() {
     CharacterDataManager* characters = CharacterDataManager::getInstance();
     const CharacterDataManager::CreateData data = characters->makeNewData(areaId, ids);
 
-    inTransaction([&] {
+    SqliteManager::getInstance()->runInTransaction([&] {
         AreaUserData::updateAreaLockOpen(areaId, lock.lock_no);
         AreaUserData::insertIgnoreAreaStageList(newStages);
         characters->insertInTransaction(data);

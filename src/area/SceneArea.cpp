@@ -11,6 +11,7 @@
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
 #include "area/AreaStore.h"
+#include "data/SqliteManager.h"
 #include "data/CharacterDataManager.h"
 #include "data/UserDefaultManager.h"
 #include "engine/input/EventDispatcher.h"
@@ -151,7 +152,7 @@ void SceneArea::handleFirstVisit(const area::AreaParam& param) {
             charaIds.push_back(area::parseCharaId(row.reward_param, where));
     CharacterDataManager* characters = CharacterDataManager::getInstance();
     const CharacterDataManager::CreateData data = characters->makeNewData(areaId, charaIds);
-    area::inTransaction([&] {
+    SqliteManager::getInstance()->runInTransaction([&] {
         AreaUserData::updateAreaIsNonFirst(areaId);
         characters->insertInTransaction(data);
     });

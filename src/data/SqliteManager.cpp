@@ -243,6 +243,17 @@ void SqliteManager::commitTransactionWithClose() {
     close();
 }
 
+void SqliteManager::runInTransaction(const std::function<void()>& writes) {
+    startTransactionWithOpen();
+    try {
+        writes();
+    } catch (...) {
+        rollbackTransactionWithClose();
+        throw;
+    }
+    commitTransactionWithClose();
+}
+
 void SqliteManager::rollbackTransactionWithClose() {
     sqlite3* db = connection();
     if (!db) return;

@@ -76,6 +76,8 @@ public:
     void commitTransactionWithClose();
     // Rolls back whatever the transaction wrote and closes the connection.
     void rollbackTransactionWithClose();
+    // The writes in one transaction: committed together, or, when any of them throws, all rolled back.
+    void runInTransaction(const std::function<void()>& writes);
 
     // True for result codes that mean the file or the machine failed rather than the statement being wrong.
     static bool isEnvironmentFailure(int code);

@@ -106,16 +106,10 @@ AreaCharaUser SceneGacha::updateData(const AreaChara& drawn) {
         data.areaId = drawn.area_id;
         data.charaIds = {drawn.chara_id};
     }
-    auto* db = SqliteManager::getInstance();
-    db->startTransactionWithOpen();
-    try {
+    SqliteManager::getInstance()->runInTransaction([&] {
         characters->insertInTransaction(data);
         CharaUserData::updateCharaUserIsNewChara(data.charaIds);
-        db->commitTransactionWithClose();
-    } catch (...) {
-        if (db->isExistsDb()) db->rollbackTransactionWithClose();
-        throw;
-    }
+    });
     characters->analyzeCompleteIfNeed(drawn.area_id);
     return AreaUserData::selectAreaChara(drawn.area_id, drawn.chara_id);
 }

@@ -14,19 +14,6 @@
 
 namespace {
 
-// Runs the writes in one transaction; any failure rolls them all back.
-void inTransaction(const std::function<void()>& writes) {
-    auto* db = SqliteManager::getInstance();
-    db->startTransactionWithOpen();
-    try {
-        writes();
-    } catch (...) {
-        db->rollbackTransactionWithClose();
-        throw;
-    }
-    db->commitTransactionWithClose();
-}
-
 bool parseInt(const std::string& text, int& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
@@ -104,7 +91,7 @@ std::vector<std::string> StageClearRecord::recordOnArea(const AreaPlay& play, in
         characters->makeAreaStageClearData(play.areaStageUser);
 
     if (stars > old) {
-        inTransaction([&] {
+        SqliteManager::getInstance()->runInTransaction([&] {
             AreaUserData::updateAreaStageClear(area, play.stage_no, stars);
             // The heart spent on the stage comes back on its first clear.
             if (old == 0) StaminaManager::getInstance()->recoveryForce(1);
@@ -139,7 +126,7 @@ std::vector<std::string> StageClearRecord::recordOnArea(const AreaPlay& play, in
 }
 
 void StageClearRecord::recordOnTalk(int charaId, int talkId) {
-    inTransaction([&] {
+    SqliteManager::getInstance()->runInTransaction([&] {
         StaminaManager::getInstance()->recoveryForce(1);
         CharacterDataManager::getInstance()->insertTalkPuzzleChallengeSuccess(charaId, talkId);
         auto* settings = UserDefaultManager::getInstance();
