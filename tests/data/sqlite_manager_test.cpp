@@ -1,6 +1,8 @@
 // SqliteManager: connections per thread and per call, the transaction bracket, skipped and fatal
 // statement failures, the single-record convention, and a kill in the middle of a transaction.
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +62,21 @@ TEST_F(SqliteManagerTest, RollbackDiscardsTheTransactionsWrites) {
     db->rollbackTransactionWithClose();
     EXPECT_FALSE(db->isExistsDb());
     EXPECT_EQ(countRows("select count(1) from t;"), 1);
+}
+
+TEST_F(SqliteManagerTest, RunInTransactionCommitsAllOrNothing) {
+    db->runInTransaction([&] {
+        db->insertOrUpdate("insert into t values (1, 'a');");
+        db->insertOrUpdate("insert into t values (2, 'b');");
+    });
+    EXPECT_EQ(countRows("select count(1) from t;"), 2);
+    EXPECT_THROW(db->runInTransaction([&] {
+        db->insertOrUpdate("insert into t values (3, 'c');");
+        throw std::runtime_error("a later write failed");
+    }),
+                 std::runtime_error);
+    EXPECT_FALSE(db->isExistsDb()) << "the connection is closed after a rollback";
+    EXPECT_EQ(countRows("select count(1) from t;"), 2) << "the first write of the failed transaction is gone";
 }
 
 TEST_F(SqliteManagerTest, MisusedTransactionsAreErrors) {
