@@ -24,3 +24,12 @@ endif()
 if(TARGET tests_desktop AND TARGET qp_engine_desktop)
   target_link_libraries(tests_desktop PRIVATE qp_engine_desktop)
 endif()
+
+# The content tests install the data scripts the content compiler wrote into this build's assets, and
+# read the list of requested message keys with the stage tools' reader.
+if(TARGET tests_content)
+  target_link_libraries(tests_content PRIVATE qp_stagelib)
+  if(TARGET content)
+    add_dependencies(tests_content content)
+  endif()
+endif()

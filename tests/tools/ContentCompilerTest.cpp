@@ -1,5 +1,6 @@
 // The content compiler: the shipped content compiles into scripts the game loads; a fault anywhere is
-// reported at its file, line and column and nothing is written; the text formats' errors.
+// reported at its file, line and column and nothing is written; the text formats' errors. The faults are
+// made in a small content set of its own (tests/fixtures/content), so the shipped content may change.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -31,7 +32,7 @@ protected:
         mDir = fs::temp_directory_path() / ("qp_content_test_" + std::to_string(getpid()));
         fs::remove_all(mDir);
         fs::create_directories(mDir);
-        fs::copy(QP_CONTENT_DIR, mDir / "content", fs::copy_options::recursive);
+        fs::copy(QP_TEST_FIXTURES "content", mDir / "content", fs::copy_options::recursive);
     }
     void TearDown() override { fs::remove_all(mDir); }
 
@@ -44,9 +45,9 @@ protected:
         writeFile(path, text.replace(at, from.size(), to));
     }
 
-    content::CompileResult compile(bool stages = false) {
+    content::CompileResult compile(bool stages = false, const std::string& contentDir = {}) {
         content::CompileOptions options;
-        options.contentDir = (mDir / "content").string();
+        options.contentDir = contentDir.empty() ? (mDir / "content").string() : contentDir;
         options.outDir = (mDir / "out").string();
         options.checkStages = stages;
         return content::compileContent(options);
@@ -69,12 +70,18 @@ protected:
 
 TEST_F(ContentCompilerTest, TheShippedContentCompilesIntoScriptsTheGameLoads) {
     writeFile(mDir / "out/init/1.0.1/dml_9.sql", "insert into stage values (1, 2, 3);");
-    const content::CompileResult result = compile(true);
-    ASSERT_TRUE(result.ok()) << ::testing::PrintToString(errors(result));
-    EXPECT_EQ(readFile(mDir / "out/init/version.txt"), "1.0.1;\n");
+    const content::CompileResult shipped = compile(true, QP_CONTENT_DIR);
+    ASSERT_TRUE(shipped.ok()) << ::testing::PrintToString(errors(shipped));
+    EXPECT_EQ(readFile(mDir / "out/init/version.txt"), "1.0.1;\n1.0.2;\n");
     for (int n = 0; n < 5; ++n)
         EXPECT_TRUE(fs::exists(mDir / ("out/init/1.0.1/dml_" + std::to_string(n) + ".sql")));
+    EXPECT_TRUE(fs::exists(mDir / "out/init/1.0.2/dml_0.sql"));
     EXPECT_FALSE(fs::exists(mDir / "out/init/1.0.1/dml_9.sql"));  // left over: the loader would run it
+
+    const content::CompileResult example = compile(true);
+    ASSERT_TRUE(example.ok()) << ::testing::PrintToString(errors(example));
+    EXPECT_EQ(readFile(mDir / "out/init/version.txt"), "1.0.1;\n");
+    EXPECT_FALSE(fs::exists(mDir / "out/init/1.0.2"));
     const std::string stages = readFile(mDir / "out/init/1.0.1/dml_0.sql");
     EXPECT_NE(stages.find("insert into stage values (2001, 4, 4, 2, 0, 6, 3);"), std::string::npos);
     EXPECT_NE(stages.find("insert into stage_barricade values (2001, 2, 1, 1, '3');"), std::string::npos);

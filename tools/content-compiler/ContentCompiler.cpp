@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include "ContentReader.h"
 #include "ContentSql.h"
@@ -138,19 +139,28 @@ CompileResult compileContent(const CompileOptions& options) {
     }
 
     // Publish: the scripts move into init/, and scripts left from an earlier run that this one did not
-    // write go, since the loader runs every script number it finds.
+    // write go, since the loader runs every script number it finds; so do those of a version the list
+    // no longer names (its folder too once empty), so that nothing stale is packaged.
     const fs::path init = fs::path(options.outDir) / "init";
-    for (const VersionContent& v : content.versions) {
-        std::error_code ec;
-        if (!fs::is_directory(init / v.version, ec)) continue;
-        for (const auto& entry : fs::directory_iterator(init / v.version)) {
-            static const std::regex script("dml_[0-9]+\\.sql");
-            const std::string name = entry.path().filename().string();
-            if (!std::regex_match(name, script)) continue;
-            bool ours = false;
-            for (const auto& [path, text] : files) ours = ours || path == v.version + "/" + name;
-            if (!ours) fs::remove(entry.path());
+    std::set<std::string> written;
+    for (const auto& [path, text] : files) written.insert(path);
+    std::vector<fs::path> stale, folders;
+    std::error_code ec;
+    if (fs::is_directory(init, ec)) {
+        for (const auto& folder : fs::directory_iterator(init)) {
+            if (!folder.is_directory()) continue;
+            folders.push_back(folder.path());
+            for (const auto& entry : fs::directory_iterator(folder.path())) {
+                static const std::regex script("dml_[0-9]+\\.sql");
+                const std::string name = entry.path().filename().string();
+                const std::string path = folder.path().filename().string() + "/" + name;
+                if (std::regex_match(name, script) && !written.count(path)) stale.push_back(entry.path());
+            }
         }
+    }
+    for (const fs::path& path : stale) fs::remove(path);
+    for (const fs::path& folder : folders) {
+        if (fs::is_empty(folder, ec)) fs::remove(folder, ec);
     }
     for (const auto& [path, text] : files) {
         writeFile(init / path, text);

@@ -1,0 +1,55 @@
+// Playing the shipped content the way the game stores it, without the scenes: a clear goes through the
+// game's own clear record (stars, opened areas and stages), and opening a lock writes what the map's
+// lock coordinator writes (the lock number and the stage rows behind it).
+#pragma once
+
+#include <vector>
+
+#include "data/AreaData.h"
+#include "data/AreaUserData.h"
+#include "data/SqliteManager.h"
+#include "puzzle/StageClearRecord.h"
+#include "puzzle/StageData.h"
+
+namespace contenttest {
+
+// Clears an open stage with `count` counted moves (its perfect count when count < 0).
+inline void clearStage(int areaId, int stageNo, int count = -1) {
+    const AreaStage entry = AreaData::selectAreaStage(areaId, stageNo);
+    const Stage stage = StageData::selectStage(entry.stage_id);
+    StageClearRecord::AreaPlay play;
+    play.area_id = areaId;
+    play.stage_no = stageNo;
+    play.perfect_count = stage.perfect_count;
+    play.areaUser = AreaUserData::selectAreaUser(areaId);
+    play.areaStageUser = AreaUserData::selectAreaStageUser(areaId, stageNo);
+    play.isTutorial = areaId == AreaData::kTutorialAreaId;
+    StageClearRecord::recordOnArea(play, count < 0 ? stage.perfect_count : count);
+}
+
+// The area's next closed lock (lock_no 0 when every lock is open).
+inline AreaLock nextLock(int areaId) {
+    const std::vector<AreaLock> upper =
+        AreaData::selectAreaLockListUpper(areaId, AreaUserData::selectAreaUser(areaId).open_lock_no);
+    return upper.empty() ? AreaLock{} : upper.front();
+}
+
+// Opens the next lock when the area's stars reach it, as the map stores an opening; false otherwise.
+inline bool openNextLock(int areaId) {
+    const std::vector<AreaLock> upper =
+        AreaData::selectAreaLockListUpper(areaId, AreaUserData::selectAreaUser(areaId).open_lock_no);
+    if (upper.empty() || AreaUserData::selectAreaUser(areaId).star_count < upper.front().open_star_count)
+        return false;
+    const AreaLock& lock = upper.front();
+    const int last =
+        upper.size() > 1 ? upper[1].stage_no_from - 1 : AreaData::selectAreaStageList(areaId).back().stage_no;
+    std::vector<AreaStageUser> rows;
+    for (int n = lock.stage_no_from; n <= last; ++n) rows.push_back({areaId, n, 0});
+    SqliteManager::getInstance()->runInTransaction([&] {
+        AreaUserData::updateAreaLockOpen(areaId, lock.lock_no);
+        AreaUserData::insertIgnoreAreaStageList(rows);
+    });
+    return true;
+}
+
+}  // namespace contenttest
