@@ -1,6 +1,7 @@
 // The update path with the shipped data: a player installs the game as first released (1.0.1), plays the
 // tutorial and the first stages, opens a lock, and then gets the update 1.0.2. Only the new version's
-// scripts run; every progress row and setting is as it was, and the update's puzzle challenges are there.
+// scripts run; every progress row and setting is as it was, the update's puzzle challenges are there and
+// its corrected text replaces the first one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "ContentPackage.h"
 #include "Progress.h"
+#include "data/MsgData.h"
 #include "data/UserDefaultManager.h"
 
 namespace {
@@ -48,6 +50,8 @@ TEST(Upgrade, TheUpdateKeepsProgressAndBringsItsContent) {
     auto* settings = UserDefaultManager::getInstance();
     settings->setFloat(UserDefaultManager::BGM_VOLUME, 0.25f);
     const std::string before = progressDump();
+    const std::string corrected = "tutorial_puzzle_square_rule";  // a text the update corrects
+    const std::string firstText = MsgData::selectMsgMap().at(corrected);
     EXPECT_NE(before.find("1|1|11|0"), std::string::npos) << before;  // lock 1 open, 11 stars
     EXPECT_NE(before.find("1|6|1"), std::string::npos) << before;     // stage 6 cleared once
 
@@ -66,6 +70,12 @@ TEST(Upgrade, TheUpdateKeepsProgressAndBringsItsContent) {
         EXPECT_GE(int(StageData::selectStageHintList(id).size()), stage.perfect_count) << id;
         EXPECT_FALSE(StageData::selectStageSquareList(id).empty()) << id;
     }
+
+    // And its corrected text, in place of the first one rather than beside it.
+    EXPECT_NE(MsgData::selectMsgMap().at(corrected), firstText);
+    EXPECT_EQ(countRows("select count(*) from msg where msg_key = '" + corrected + "';"), 1);
+    EXPECT_EQ(
+        countRows("select count(*) from (select msg_key from msg group by msg_key having count(*) > 1);"), 0);
 
     // And the player goes on: the next lock still opens with the stars the stages before it give.
     for (int n = 6; n <= 10; ++n) clearStage(1, n);

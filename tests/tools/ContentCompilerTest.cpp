@@ -138,6 +138,26 @@ TEST_F(ContentCompilerTest, FaultsAreReportedWhereTheyAreWrittenAndNothingIsWrit
     }
 }
 
+TEST_F(ContentCompilerTest, ALaterVersionCorrectsATextInPlace) {
+    writeFile(mDir / "content/versions.txt", "1.0.1\n1.0.2\n");
+    writeFile(mDir / "content/1.0.2/messages.txt", "talk_tap = タップしてね！\n");
+    const content::CompileResult result = compile();
+    ASSERT_TRUE(result.ok()) << ::testing::PrintToString(errors(result));
+    const std::string texts = readFile(mDir / "out/init/1.0.2/dml_3.sql");
+    EXPECT_NE(texts.find("update msg set msg_text = 'タップしてね！' where msg_key = 'talk_tap';"),
+              std::string::npos)
+        << texts;
+    EXPECT_EQ(texts.find("insert into msg"), std::string::npos);
+
+    // Within one version a key is still given once.
+    writeFile(mDir / "content/1.0.2/messages.txt", "talk_tap = a\ntalk_tap = b\n");
+    const std::vector<std::string> found = errors(compile());
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front().rfind("1.0.2/messages.txt:2:1: error: the message talk_tap is also given at", 0),
+              0u)
+        << found.front();
+}
+
 TEST_F(ContentCompilerTest, AStageThatFailsItsCheckStopsTheBuild) {
     edit("1.0.1/stages/area2.stage", "perfect 3", "perfect 2");
     const std::vector<std::string> found = errors(compile(true));

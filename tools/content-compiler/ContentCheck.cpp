@@ -442,12 +442,16 @@ private:
         if (first.mainCharas.empty()) error(where, "the first version needs the chara_main_user row");
     }
 
+    // A key is given once per version; a later version may give it again to correct its text, and the
+    // newest text is the one the game shows.
     void checkMessages() {
         std::map<std::string, const Message*> table;
-        std::map<std::string, SourcePos> keys;
-        for (const Message* m : a.messages) {
-            unique(keys, m->key, m->pos, "the message " + m->key);
-            table[m->key] = m;
+        for (const VersionContent& v : c.versions) {
+            std::map<std::string, SourcePos> keys;
+            for (const Message& m : v.messages) {
+                unique(keys, m.key, m.pos, "the message " + m.key);
+                table[m.key] = &m;
+            }
         }
         auto require = [&](const std::string& key, const std::string& signature, const SourcePos& askedAt) {
             const auto it = table.find(key);

@@ -10,6 +10,9 @@
 
 #include "ContentReader.h"
 #include "ContentSql.h"
+#include "data/MsgData.h"
+#include "data/SqliteManager.h"
+#include "data/SqliteQuery.h"
 #include "stagelib/Checker.h"
 #include "stagelib/GameHost.h"
 #include "stagelib/JsonSource.h"
@@ -75,6 +78,34 @@ void readBack(const Content& content, CompileResult& result) {
     }
 }
 
+// The texts as the game reads them: one row per key, each holding the newest version's text.
+void readBackMessages(const Content& content, CompileResult& result) {
+    std::map<std::string, const Message*> newest;
+    for (const VersionContent& v : content.versions) {
+        for (const Message& m : v.messages) newest[m.key] = &m;
+    }
+    SqliteManager::getInstance()->select(
+        "select msg_key, count(*) from msg group by msg_key having count(*) > 1;", [&](sqlite3_stmt* s) {
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                const std::string key = SqliteQuery::columnText(s, 0);
+                const auto it = newest.find(key);
+                result.issues.push_back(
+                    {it == newest.end() ? stagetool::SourcePos{content.root} : it->second->pos,
+                     "the message " + key + " has " + SqliteQuery::columnText(s, 1) +
+                         " rows in the database"});
+            }
+        });
+    const std::map<std::string, std::string> loaded = MsgData::selectMsgMap();
+    for (const auto& [key, message] : newest) {
+        const auto it = loaded.find(key);
+        if (it == loaded.end() || it->second != message->text) {
+            result.issues.push_back(
+                {message->pos, "the message " + key + " reads back from the database as " +
+                                   (it == loaded.end() ? "nothing" : "\"" + it->second + "\"")});
+        }
+    }
+}
+
 }  // namespace
 
 CompileResult compileContent(const CompileOptions& options) {
@@ -98,9 +129,11 @@ CompileResult compileContent(const CompileOptions& options) {
     fs::remove_all(staging);
     std::string versionList;
     std::vector<std::pair<std::string, std::string>> files;  // path under init/, text
+    std::set<std::string> messageKeys;                       // given by the versions written so far
     for (const VersionContent& v : content.versions) {
         versionList += v.version + ";\n";
-        const std::vector<std::string> scripts = versionScripts(v);
+        const std::vector<std::string> scripts = versionScripts(v, messageKeys);
+        for (const Message& m : v.messages) messageKeys.insert(m.key);
         for (size_t n = 0; n < scripts.size(); ++n) {
             files.emplace_back(v.version + "/dml_" + std::to_string(n) + ".sql", scripts[n]);
         }
@@ -120,6 +153,7 @@ CompileResult compileContent(const CompileOptions& options) {
     try {
         host.remakeData(staging.string());
         readBack(content, result);
+        readBackMessages(content, result);
     } catch (const std::exception& e) {
         result.issues.push_back(
             {stagetool::SourcePos{options.contentDir}, std::string("the data scripts: ") + e.what()});

@@ -34,7 +34,8 @@ private:
 
 }  // namespace
 
-std::vector<std::string> versionScripts(const VersionContent& v) {
+std::vector<std::string> versionScripts(const VersionContent& v,
+                                        const std::set<std::string>& earlierMessageKeys) {
     Script stages(v.version, "stages, their squares, obstacles and stored solutions");
     for (const stagetool::StageRecord& r : v.stages) {
         const Stage& s = r.stage;
@@ -115,8 +116,12 @@ std::vector<std::string> versionScripts(const VersionContent& v) {
     }
 
     Script texts(v.version, "messages, items and the capsule machine's common items");
-    for (const Message& m : v.messages)
-        texts.add("insert into msg values (%Q, %Q);", m.key.c_str(), m.text.c_str());
+    for (const Message& m : v.messages) {
+        if (earlierMessageKeys.count(m.key))
+            texts.add("update msg set msg_text = %Q where msg_key = %Q;", m.text.c_str(), m.key.c_str());
+        else
+            texts.add("insert into msg values (%Q, %Q);", m.key.c_str(), m.text.c_str());
+    }
     for (const auto& r : v.items) {
         texts.add("insert into item values (%d, %d, %Q);", r.row.item_id, r.row.item_value,
                   r.row.item_text.c_str());

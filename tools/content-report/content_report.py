@@ -147,7 +147,7 @@ def svg_plot(areas):
         x = left + (n - 1) * sx
         parts.append('<text x="%.1f" y="%d" text-anchor="middle">%d</text>' % (x, h - bottom + 14, n))
     for k in range(1, 6):
-        x = left + (5 * k + 0.5) * sx
+        x = left + (5 * k - 0.5) * sx  # between stage 5k and the first stage behind lock k
         parts.append('<line x1="%.1f" y1="10" x2="%.1f" y2="%d" stroke="#bbb" stroke-dasharray="3,3"/>'
                      % (x, x, h - bottom))
     for area, rows in sorted(areas.items()):
@@ -155,7 +155,7 @@ def svg_plot(areas):
                        for r in rows)
         colour = colours.get(area, "#555")
         parts.append('<polyline fill="none" stroke="%s" stroke-width="2" points="%s"/>' % (colour, pts))
-        parts.append('<text x="%d" y="%d" fill="%s">area %d</text>' % (w - 70, 20 + 14 * area, colour, area))
+        parts.append('<text x="%d" y="%d" fill="%s">area %d</text>' % (left + 10, 14 + 14 * area, colour, area))
     parts.append('<text x="%d" y="%d" text-anchor="middle">stage number (dashed: locks)</text>'
                  % (w // 2, h - 4))
     parts.append("</svg>")
