@@ -1,30 +1,149 @@
-// The character module's hook behaviour (see the header).
+// The characters on the area map: placement, stepping, taps and what follows a talk.
 #include "area/CharacterCoordinator.h"
 
+#include <vector>
+
+#include "area/AreaActionController.h"
+#include "area/AreaCharacterNode.h"
+#include "area/AreaLocation.h"
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
+#include "data/CharaUserData.h"
+#include "ui/TouchDataManager.h"
 
 namespace area {
 
-CharacterCoordinator::CharacterCoordinator(AreaParam* param) : AreaModule(param, false) {}
+CharacterCoordinator::CharacterCoordinator(AreaParam* param) : AreaModule(param, false) {
+    mMyCharacter = AreaCharacterNode::create(param, param->mainCharaId, false);
+    mParam->fieldLayer->addChild(mMyCharacter, kMyCharacterZOrder);
+    AreaActionController::Events events;
+    events.onNormalTalkEnd = [this](bool wasNew, int charaId, int talkId) {
+        onNormalTalkEnd(wasNew, charaId, talkId);
+    };
+    events.onPuzzleTalkEnd = [this](bool accepted, int charaId, int talkId, int stageId) {
+        onPuzzleTalkEnd(accepted, charaId, talkId, stageId);
+    };
+    mActionController = std::make_unique<AreaActionController>(param, std::move(events));
+}
+
+CharacterCoordinator::~CharacterCoordinator() {
+    // A touch followed when the scene goes must not keep the process-wide lock.
+    if (mIsTouching) TouchDataManager::getInstance()->setTouching(false);
+}
 
 void CharacterCoordinator::initialize() {
-    // The player's character stands on the focus stage; the view starts centred on it.
     const int stageNo = mParam->focusStageNo;
-    if (stageNo >= 1 && stageNo <= int(mParam->stageList.size()))
-        mParam->mediator->scrollToCenter(mParam->mediator->getStagePosition(stageNo));
+    if (stageNo >= 1 && stageNo <= int(mParam->stageList.size())) {
+        const eng::Vec2 stand = mParam->mediator->getStagePosition(stageNo) + eng::Vec2(0, kStandOffsetY);
+        mMyCharacter->setPosition(stand);
+        mParam->mediator->scrollToCenter(stand);
+    }
+    checkCharacterData();
 }
 
-void CharacterCoordinator::jumpMyCharacter(const eng::Vec2&, std::function<void()> callback) {
-    if (callback) callback();
+void CharacterCoordinator::checkCharacterData() {
+    for (const auto& entry : mParam->areaCharaUserMap) {
+        const int charaId = entry.first;
+        if (mCharacterMap.count(charaId)) continue;
+        mParam->areaCharaDataMap.at(charaId);
+        const Chara& record = mParam->charaMap.at(charaId);
+        const eng::Vec2 home = AreaLocation::getAreaCharaPos(mParam->area.area_id, charaId);
+        AreaCharacterNode* node = AreaCharacterNode::create(mParam, charaId, record.chara_flag);
+        node->setPosition(home);
+        node->setHomePosition(home);
+        node->setMoveStop(mIsMoveStop);
+        mParam->fieldLayer->addChild(node, kResidentZOrder);
+        mCharacterMap[charaId] = node;
+        chooseTalk(charaId);
+    }
 }
 
-bool CharacterCoordinator::isCharacterPosition(const eng::Vec2&) const {
-    return false;
+void CharacterCoordinator::chooseTalk(int charaId) {
+    const int preferred =
+        mParam->isTalkReserved && charaId == mParam->reservedTalkCharaId ? mParam->reservedTalkId : -1;
+    AreaCharacterNode* node = mCharacterMap.at(charaId);
+    node->setAttention(mActionController->chooseTalk(charaId, preferred));
 }
 
-bool CharacterCoordinator::isCharacterPosition(const eng::Vec2&, int) const {
-    return false;
+void CharacterCoordinator::update() {
+    mActionController->update();
+    mMyCharacter->update();
+    // The player's character plays no map animations; a drawn request is dropped.
+    mMyCharacter->cancelAnimeAction();
+    for (const auto& entry : mCharacterMap) {
+        AreaCharacterNode* node = entry.second;
+        node->update();
+        if (node->getState() == AreaCharacterNode::ANIME_REQUESTED) mActionController->startAreaAction(node);
+    }
+}
+
+void CharacterCoordinator::jumpMyCharacter(const eng::Vec2& target, std::function<void()> callback) {
+    mMyCharacter->jump(target, std::move(callback));
+}
+
+void CharacterCoordinator::setMoveStop(bool stop) {
+    mIsMoveStop = stop;
+    for (const auto& entry : mCharacterMap) entry.second->setMoveStop(stop);
+}
+
+bool CharacterCoordinator::isCanCharaTouch(const eng::Touch* touch) const {
+    if (TouchDataManager::getInstance()->isLocked()) return false;
+    if (touch->getLocation().distance(touch->getStartLocation()) >= kTapSlop) return false;
+    if (mParam->mediator->isLockPosition(touch->getLocation())) return false;
+    return !mParam->mediator->isStagePosition(touch->getLocation());
+}
+
+AreaCharacterNode* CharacterCoordinator::getTouchCharaNode(const eng::Vec2& screenPoint,
+                                                           bool includeMine) const {
+    if (includeMine && mMyCharacter->containsPoint(screenPoint)) return mMyCharacter;
+    for (const auto& entry : mCharacterMap)
+        if (entry.second->containsPoint(screenPoint)) return entry.second;
+    return nullptr;
+}
+
+bool CharacterCoordinator::isCharacterPosition(const eng::Vec2& screenPoint) const {
+    return getTouchCharaNode(screenPoint, false) != nullptr;
+}
+
+bool CharacterCoordinator::isCharacterPosition(const eng::Vec2& screenPoint, int charaId) const {
+    const AreaCharacterNode* found = getTouchCharaNode(screenPoint, false);
+    return found && found->getCharaId() != charaId;
+}
+
+void CharacterCoordinator::_touchBegan(eng::Touch* touch) {
+    if (mActionController->getState() == AreaActionController::TALKING) return;
+    if (!isCanCharaTouch(touch) || !getTouchCharaNode(touch->getLocation(), false)) return;
+    mIsTouching = true;
+    TouchDataManager::getInstance()->setTouching(true);
+}
+
+void CharacterCoordinator::_touchEnded(eng::Touch* touch) {
+    if (!mIsTouching) return;
+    mIsTouching = false;
+    TouchDataManager::getInstance()->setTouching(false);
+    if (!isCanCharaTouch(touch)) return;
+    AreaCharacterNode* node = getTouchCharaNode(touch->getLocation(), false);
+    if (node && mActionController->startTalkAction(node->getCharaId())) setMoveStop(true);
+}
+
+void CharacterCoordinator::onNormalTalkEnd(bool wasNew, int charaId, int talkId) {
+    if (wasNew) {
+        CharaUserData::updateCharaUserTalkUserIsShown(charaId, talkId);
+        std::vector<int> metIds;
+        for (const auto& entry : mParam->areaCharaUserMap) metIds.push_back(entry.first);
+        mParam->charaTalkUserMap = CharaUserData::selectCharaTalkUserMap(metIds);
+    }
+    chooseTalk(charaId);
+    setMoveStop(false);
+}
+
+void CharacterCoordinator::onPuzzleTalkEnd(bool accepted, int charaId, int talkId, int stageId) {
+    if (accepted) {
+        mParam->mediator->replaceToGameOnTalk(stageId, charaId, talkId);
+        return;
+    }
+    chooseTalk(charaId);
+    setMoveStop(false);
 }
 
 }  // namespace area

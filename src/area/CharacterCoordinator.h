@@ -1,38 +1,72 @@
-// The area module of the player's character and the area's residents. Until the character nodes and
-// their actions are built, this is the hook they fill: it centres the map on the focus stage, a jump
-// of the player's character ends at once, and no point holds a character.
+// The area module of the characters on the map: the player's own character, which stands on the
+// chosen stage and jumps to the next one, and the residents the player has met in the shown area, at
+// their homes. A tap on a resident starts its talk; the choice of talks and the start of talks and map
+// animations belong to the action controller, owned here. After a talk the coordinator stores what was
+// heard, picks the character's next talk and lets everyone move again.
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "area/AreaModule.h"
 #include "engine/math/Geometry.h"
 
 namespace area {
 
+class AreaActionController;
+class AreaCharacterNode;
+
 class CharacterCoordinator : public AreaModule {
 public:
-    explicit CharacterCoordinator(AreaParam* param);
+    static constexpr int kResidentZOrder = 2;
+    static constexpr int kMyCharacterZOrder = 3;
+    // How far above the focus stage's centre the player's character stands.
+    static constexpr float kStandOffsetY = 50.0f;
+    // A touch that moves this far is a drag of the map, not a tap.
+    static constexpr float kTapSlop = 25.0f;
 
+    explicit CharacterCoordinator(AreaParam* param);
+    ~CharacterCoordinator() override;
+
+    // Places the player's character on the focus stage, centres the map on it and puts the residents
+    // at their homes.
     void initialize() override;
-    void update() override {}
+    void update() override;
 
     // Moves the player's character to stand at `target` (field-layer coordinates), then runs the callback.
     void jumpMyCharacter(const eng::Vec2& target, std::function<void()> callback);
-    void setMoveStop(bool stop) { mIsMoveStop = stop; }
+    // Freezes or frees every resident (not the player's character).
+    void setMoveStop(bool stop);
     bool isMoveStop() const { return mIsMoveStop; }
+    bool isCanCharaTouch(const eng::Touch* touch) const;
+    // The character under the screen point: the player's first when included, then the residents in
+    // ascending id order; null when none.
+    AreaCharacterNode* getTouchCharaNode(const eng::Vec2& screenPoint, bool includeMine) const;
     bool isCharacterPosition(const eng::Vec2& screenPoint) const;
     // Whether a character other than `charaId` stands at the point.
     bool isCharacterPosition(const eng::Vec2& screenPoint, int charaId) const;
-    // Puts characters granted since the scene started on the map.
-    void checkCharacterData() {}
+    // Picks the character's next talk and shows or hides its mark.
+    void chooseTalk(int charaId);
+    // Puts characters met since the scene started on the map.
+    void checkCharacterData();
+
+    void onNormalTalkEnd(bool wasNew, int charaId, int talkId);
+    void onPuzzleTalkEnd(bool accepted, int charaId, int talkId, int stageId);
+
+    AreaCharacterNode* getMyCharacter() const { return mMyCharacter; }
+    const std::map<int, AreaCharacterNode*>& getCharacterMap() const { return mCharacterMap; }
+    AreaActionController* getActionController() const { return mActionController.get(); }
 
 protected:
-    void _touchBegan(eng::Touch*) override {}
-    void _touchMoved(eng::Touch*) override {}
-    void _touchEnded(eng::Touch*) override {}
+    void _touchBegan(eng::Touch* touch) override;
+    void _touchEnded(eng::Touch* touch) override;
 
 private:
+    AreaCharacterNode* mMyCharacter = nullptr;        // held by the field layer
+    std::map<int, AreaCharacterNode*> mCharacterMap;  // the residents, held by the field layer
+    std::unique_ptr<AreaActionController> mActionController;
+    bool mIsTouching = false;
     bool mIsMoveStop = false;
 };
 

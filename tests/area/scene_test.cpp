@@ -154,6 +154,7 @@ TEST_F(SceneAreaTest, PlayingAStageCostsAHeartOpensThePuzzleAndTheMapComesBackCe
     openArea();
     area::StageCoordinator* coordinator = stages();
     tapOnField(coordinator->getStageNodes()[2]);  // stage 3: the character moves there, then the dialog
+    mHarness->step(90);                           // the rest of the character's 1.36 s jump
     EXPECT_EQ(coordinator->getSelectedStageNo(), 3);
     ASSERT_TRUE(coordinator->getPlayDialog()->isVisible());
     EXPECT_EQ(coordinator->getPlayDialog()->getMsg(), "Play stage 3?");

@@ -79,6 +79,7 @@ TEST_F(StageCoordinatorTest, WithoutHeartsTheStaminaDialogOpensOverThePlayDialog
 TEST_F(StageCoordinatorTest, AWatchedVideoRefillsTheHeartsAndItsThanksStartsTheStageWithFour) {
     setHearts(0);
     tapOnField(square(2));
+    mHarness->step(90);  // the player's character jumps there first (1.36 s)
     tapButton(buttonsOf(stages()->getPlayDialog())[0]);
     tapButton(buttonsOf(stages()->getStaminaDialog())[0]);
     auto* ads = AdvertiseManager::getInstance();
