@@ -3,6 +3,7 @@
 
 #include "app/SceneUtil.h"
 #include "area/SceneArea.h"
+#include "area/SceneTutorialArea.h"
 
 #include <cstdio>
 #include <iostream>
@@ -10,7 +11,6 @@
 
 #include "app/AudioManager.h"
 #include "app/DataPreparation.h"
-#include "app/FirstPlayableStage.h"
 #include "app/MsgManager.h"
 #include "app/Util.h"
 #include "data/ItemUserData.h"
@@ -251,14 +251,9 @@ void SceneTitle::initGameData() {
 
 void SceneTitle::replaceToNextScene() {
     initGameData();
+    // A new player first meets the tutorial area; once it has been left, the map opens directly.
     const bool isTutorialDone =
         UserDefaultManager::getInstance()->getBool(UserDefaultManager::IS_TUTORIAL_AREA_DONE);
-    if (isTutorialDone) {
-        SceneUtil::replaceScene(SceneArea::createScene());
-        mState = CHANGING;
-        return;
-    }
-    // The first-run tutorial area does not exist yet: its stage is played straight away.
-    FirstPlayableStage::openTutorialStage();
+    SceneUtil::replaceScene(isTutorialDone ? SceneArea::createScene() : SceneTutorialArea::createScene());
     mState = CHANGING;
 }

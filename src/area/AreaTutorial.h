@@ -1,5 +1,5 @@
-// The area module of the first-visit tutorial pages. Until they are built, this is the hook they fill:
-// it counts how often the tutorial was asked for.
+// The area module of the map's first-visit explanation: it opens the six explanation pages on the UI
+// layer and remembers, once they are closed, that they need not come back.
 #pragma once
 
 #include "area/AreaModule.h"
@@ -10,11 +10,8 @@ class AreaTutorial : public AreaModule {
 public:
     explicit AreaTutorial(AreaParam* param) : AreaModule(param, false) {}
 
-    void showFirstEnter() { ++mFirstEnterCount; }
-    int getFirstEnterCount() const { return mFirstEnterCount; }
-
-private:
-    int mFirstEnterCount = 0;
+    // Shows the explanation; closing it stores IS_AREA_FIRST_ENTER_DONE.
+    void showFirstEnter();
 };
 
 }  // namespace area

@@ -10,6 +10,7 @@
 #include "app/DataPreparation.h"
 #include "app/MsgManager.h"
 #include "area/SceneArea.h"
+#include "area/SceneTutorialArea.h"
 #include "data/AppDataMaker.h"
 #include "data/SqliteManager.h"
 #include "data/SqliteQuery.h"
@@ -19,7 +20,6 @@
 #include "engine/base/Error.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "puzzle/PuzzleRoutes.h"
 #include "puzzle/SceneGameMain.h"
 #include "title_fixture.h"
 
@@ -49,28 +49,13 @@ protected:
     SceneGameMain* game() const {
         return SceneGameMain::find(eng::Director::getInstance()->getRunningScene());
     }
+    SceneTutorialArea* tutorialArea() const {
+        return SceneTutorialArea::find(eng::Director::getInstance()->getRunningScene());
+    }
 };
 
-struct NextSceneCase {
-    const char* name;
-    bool tutorialDone;
-    int clearedStageNo;  // a stage of area 1 already cleared, 0 for none
-    int area;
-    int stageNo;
-    int heartsAfter;
-};
-
-class TitleNextSceneTest : public TitleSceneTest, public ::testing::WithParamInterface<NextSceneCase> {};
-
-TEST_P(TitleNextSceneTest, SecondStartChangesAtOnceWithoutTheLoadingLabel) {
-    const NextSceneCase& c = GetParam();
+TEST_F(TitleSceneTest, ANewPlayersSecondStartChangesAtOnceToTheTutorialArea) {
     prepareAsBefore();
-    settings()->setBool(UserDefaultManager::IS_TUTORIAL_AREA_DONE, c.tutorialDone);
-    if (c.clearedStageNo > 0)
-        SqliteManager::getInstance()->execute(
-            "update area_stage_user set star_count = 1 where area_id = 1 and "
-            "stage_no = " +
-            std::to_string(c.clearedStageNo) + ";");
     runTitle();
     ASSERT_TRUE(isTouchLayerPresent());
 
@@ -82,34 +67,9 @@ TEST_P(TitleNextSceneTest, SecondStartChangesAtOnceWithoutTheLoadingLabel) {
         ASSERT_FALSE(isShown(SceneTitle::kLoadingLabelName)) << "frame " << frame;
         mHarness->step();
     }
-    SceneGameMain* play = game();
-    ASSERT_NE(play, nullptr);
-    EXPECT_EQ(play->getParam().area_id, c.area);
-    EXPECT_EQ(play->getParam().stage_no, c.stageNo);
-    EXPECT_EQ(play->getParam().isTutorial, !c.tutorialDone);
-    EXPECT_EQ(StaminaManager::getInstance()->getInfo().heartCount, c.heartsAfter);
-    if (c.tutorialDone) {
-        EXPECT_EQ(settings()->getInt(UserDefaultManager::AREA_FOCUS_STAGE_NO, "1", 0), c.stageNo);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Title, TitleNextSceneTest,
-                         ::testing::Values(NextSceneCase{"TutorialStageForFree", false, 0, 99999, 1, 5}),
-                         [](const auto& test) { return std::string(test.param.name); });
-
-TEST_F(TitleSceneTest, LeavingThePlayComesBackToTheTitleWithItsMusic) {
-    prepareAsBefore();
-    runTitle();
-    tapScreen();
-    mHarness->step(100);
-    ASSERT_NE(game(), nullptr);
-
-    PuzzleRoutes::leave(true);
-    mHarness->step(100);
-    ASSERT_EQ(mHarness->findAllOfType<SceneTitle>().size(), 1u);
-    std::vector<eng::AudioInstance> playing = mHarness->audio().instances();
-    ASSERT_EQ(playing.size(), 1u);
-    EXPECT_EQ(playing[0].path, AudioManager::getFilePath(AudioManager::BGM_TITLE));
+    EXPECT_NE(tutorialArea(), nullptr);
+    EXPECT_EQ(game(), nullptr) << "the tutorial stage is opened from the tutorial area";
+    EXPECT_EQ(StaminaManager::getInstance()->getInfo().heartCount, 5);
 }
 
 TEST_F(TitleSceneTest, FirstStartCountsTheStepsWithDotsThenCompletes) {
@@ -147,8 +107,7 @@ TEST_F(TitleSceneTest, FirstStartCountsTheStepsWithDotsThenCompletes) {
     EXPECT_EQ(labelText(SceneTitle::kLoadingLabelName), "Complete");
     EXPECT_EQ(title()->getState(), SceneTitle::CHANGING);
     mHarness->step(100);
-    ASSERT_NE(game(), nullptr);
-    EXPECT_EQ(game()->getParam().area_id, 99999) << "a fresh install starts with the tutorial stage";
+    EXPECT_NE(tutorialArea(), nullptr) << "a fresh install starts with the tutorial area";
     EXPECT_TRUE(AppDataMaker::check());
     EXPECT_EQ(mBootstrapRuns, 1);
 }
@@ -193,7 +152,7 @@ TEST_F(TitleSceneTest, ReturningToTheTitleDoesNotReloadTheGameData) {
     runTitle();
     tapScreen();
     mHarness->step(100);
-    ASSERT_NE(game(), nullptr);
+    ASSERT_NE(tutorialArea(), nullptr);
     EXPECT_FALSE(SceneTitle::msIsFirst);
     EXPECT_FALSE(MsgManager::getInstance()->getMessages().empty()) << "the first pass loads the messages";
 
@@ -302,13 +261,15 @@ TEST_F(TitleSceneTest, ADamagedDatabaseSetAsideIsShownBeforeThePlayGoesOn) {
 TEST_F(TitleSceneTest, WithTheTutorialDoneTheTitleLeadsToTheAreaMap) {
     prepareAsBefore();
     settings()->setBool(UserDefaultManager::IS_TUTORIAL_AREA_DONE, true);
+    settings()->setBool(UserDefaultManager::IS_AREA_FIRST_ENTER_DONE, true);  // no explanation pages
     runTitle();
     tapScreen();
     EXPECT_EQ(title()->getState(), SceneTitle::CHANGING);
     mHarness->step(100);
     EXPECT_NE(SceneArea::find(eng::Director::getInstance()->getRunningScene()), nullptr);
     EXPECT_EQ(game(), nullptr);
-    EXPECT_EQ(StaminaManager::getInstance()->getInfo().heartCount, 5) << "the map spends hearts, not the title";
+    EXPECT_EQ(StaminaManager::getInstance()->getInfo().heartCount, 5)
+        << "the map spends hearts, not the title";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "area/StageCoordinator.h"
 #include "data/SqliteManager.h"
 #include "data/StaminaManager.h"
+#include "data/UserDefaultManager.h"
 #include "data/WallClock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -124,6 +125,8 @@ void AreaTest::SetUp() {
     MsgManager::getInstance()->initialize();
     WallClock::setSource([] { return kStartTime; });
     StaminaManager::getInstance()->initialize();
+    // A player who has closed the map's explanation once; it would cover every map otherwise.
+    UserDefaultManager::getInstance()->setBool(UserDefaultManager::IS_AREA_FIRST_ENTER_DONE, true);
     TouchDataManager::getInstance()->setTouching(false);
     mHost = std::make_unique<qptest::ScopedRecordingHost>();
     mHarness = std::make_unique<eng::Harness>();

@@ -2,19 +2,23 @@
 // into a stage and back.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "app/AudioManager.h"
+#include "app/MsgManager.h"
 #include "app/Util.h"
 #include "area/AreaField.h"
 #include "area/AreaFixture.h"
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
 #include "area/AreaStageNode.h"
-#include "area/AreaTutorial.h"
 #include "area/AreaUi.h"
 #include "area/LockCoordinator.h"
 #include "area/LockNode.h"
 #include "area/SceneArea.h"
 #include "area/StageCoordinator.h"
+#include "area/TutorialArea.h"
 #include "collection/SceneCollection.h"
 #include "data/UserDefaultManager.h"
 #include "engine/scene/Director.h"
@@ -22,6 +26,7 @@
 #include "gacha/SceneGacha.h"
 #include "puzzle/SceneGameMain.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/PageDialog.h"
 #include "ui/TouchSprite.h"
 
 namespace areatest {
@@ -140,12 +145,23 @@ TEST_F(SceneAreaTest, TutorialOnlyUntilDoneAndTheReservedTalkNoticeOnEveryEntry)
     settings()->setInt(Settings::CURRENT_AREA_ID, 1);
     settings()->setBool(Settings::IS_TALK_RESERVED, true);
     settings()->setInt(Settings::RESERVED_TALK_CHARA_ID, 2);
+    settings()->setBool(Settings::IS_AREA_FIRST_ENTER_DONE, false);
+    std::map<std::string, std::string> texts = MsgManager::getInstance()->getMessages();
+    for (const char* page : {"base", "stage", "lock", "stamina", "chara", "collection"}) {
+        texts[std::string("tutorial_area_") + page] = page;
+        texts[std::string("tutorial_area_") + page + "_detail"] = page;
+    }
+    MsgManager::getInstance()->setMessages(texts);
+    auto explanationShown = [this] {
+        const PageDialog* dialog = TutorialArea::getInstance()->getDialog();
+        return dialog && dialog->getParent() == param()->uiLayer && dialog->isVisible();
+    };
     openArea();
-    EXPECT_EQ(mediator()->getTutorial()->getFirstEnterCount(), 1);
+    EXPECT_TRUE(explanationShown());
     EXPECT_EQ(ui()->getTalkOpenNoticeCharaId(), 2);
     settings()->setBool(Settings::IS_AREA_FIRST_ENTER_DONE, true);
     openArea();
-    EXPECT_EQ(mediator()->getTutorial()->getFirstEnterCount(), 0);
+    EXPECT_FALSE(explanationShown());
     EXPECT_EQ(ui()->getTalkOpenNoticeCharaId(), 2);
 }
 

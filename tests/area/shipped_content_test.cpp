@@ -38,6 +38,8 @@ TEST(AreaShippedContent, AFreshInstallShowsEveryOpenAreaAndPlaysItsFirstStage) {
     ASSERT_TRUE(made.ok) << made.failure;
     MsgManager::getInstance()->initialize();
     StaminaManager::getInstance()->initialize();
+    // The map's explanation, shown on a first entry, is tested on its own.
+    UserDefaultManager::getInstance()->setBool(UserDefaultManager::IS_AREA_FIRST_ENTER_DONE, true);
     eng::Harness harness;
 
     std::vector<int> opened;
