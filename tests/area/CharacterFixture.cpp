@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/MaskManager.h"
+#include "app/MsgManager.h"
 #include "app/RandomUtil.h"
 #include "area/AreaActionController.h"
 #include "area/AreaCharacterNode.h"
@@ -62,6 +63,7 @@ void CharacterTest::SetUp() {
     AreaTest::SetUp();
     writePictures(mData->packagePath());
     runFixtureScript("area/characters.sql");
+    MsgManager::getInstance()->initialize();
     auto* settings = UserDefaultManager::getInstance();
     settings->setInt(UserDefaultManager::CURRENT_AREA_ID, 1);
     settings->setBool(UserDefaultManager::IS_AREA_FIRST_ENTER_DONE, true);
