@@ -12,7 +12,10 @@
 #include "app/MsgManager.h"
 #include "area/AreaField.h"
 #include "area/AreaMediator.h"
+#include "area/AreaOptionDialog.h"
 #include "area/AreaParam.h"
+#include "area/AreaSelectNode.h"
+#include "area/AreaUi.h"
 #include "area/LockCoordinator.h"
 #include "area/LockNode.h"
 #include "area/SceneArea.h"
@@ -28,6 +31,7 @@
 #include "support/TestPaths.h"
 #include "support/UiFixture.h"
 #include "ui/TouchDataManager.h"
+#include "ui/Stamina.h"
 #include "ui/TouchSprite.h"
 
 namespace areatest {
@@ -48,6 +52,7 @@ void runScript(const std::string& sql, const std::string& what) {
 }
 
 void writeMapPictures(const std::string& root);
+void writeUiPictures(const std::string& root);
 
 std::vector<std::string> numberedFrames(const std::string& prefix, int count) {
     std::vector<std::string> names;
@@ -105,6 +110,37 @@ void writeMapPictures(const std::string& root) {
         std::snprintf(path, sizeof path, "image/character/chara_%03d/chara_%03d_01.png", id, id);
         qptest::writePicture(root, path, 100, 100);
     }
+    writeUiPictures(root);
+}
+
+// The fixed buttons, the selector, the option dialog and the heart gauge over the map.
+void writeUiPictures(const std::string& root) {
+    for (const char* file : {area::AreaUi::kAreaButtonFile, area::AreaUi::kCollectionButtonFile,
+                             area::AreaUi::kGachaButtonFile, area::AreaUi::kOtherButtonFile})
+        qptest::writePicture(root, file, kUiButtonSize, kUiButtonSize);
+    qptest::writePicture(root, area::AreaUi::kMarkFile, 40, 40);
+    qptest::writePicture(root, Stamina::kBaseFile, 330, 96);
+    qptest::writePicture(root, Stamina::kHeartFile, 40, 40);
+    qptest::writePicture(root, Stamina::kButtonFile, 60, 60);
+    qptest::writePicture(root, area::AreaSelectNode::kBaseFile, 410, 190);
+    for (int areaId = 1; areaId <= 3; ++areaId) {
+        char path[96];
+        std::snprintf(path, sizeof path, area::AreaSelectNode::kAreaFileFormat, areaId);
+        qptest::writePicture(root, path, kAreaButtonWidth, kAreaButtonHeight);
+        std::snprintf(path, sizeof path, area::AreaSelectNode::kAreaDisableFileFormat, areaId);
+        qptest::writePicture(root, path, kAreaButtonWidth, kAreaButtonHeight);
+    }
+    for (const char* file : {area::AreaSelectNode::kStarCompleteFile, area::AreaSelectNode::kStarFile,
+                             area::AreaSelectNode::kStarCloseFile})
+        qptest::writePicture(root, file, 40, 30);
+    for (const char* file : {area::AreaOptionDialog::kArrowFile, area::AreaOptionDialog::kSmallFile,
+                             area::AreaOptionDialog::kBigFile, area::AreaOptionDialog::kBgmTitleFile,
+                             area::AreaOptionDialog::kSeTitleFile})
+        qptest::writePicture(root, file, 80, 30);
+    qptest::writePicture(root, area::AreaOptionDialog::kLampOnFile, kLampSize, kLampSize);
+    qptest::writePicture(root, area::AreaOptionDialog::kLampOffFile, kLampSize, kLampSize);
+    qptest::writePicture(root, area::AreaOptionDialog::kShareFile, 120, 60);
+    qptest::writePicture(root, area::AreaOptionDialog::kBackTitleFile, 120, 60);
 }
 
 }  // namespace

@@ -30,6 +30,12 @@ namespace areatest {
 // Background tile size of the stand-in pictures (3 columns x 2 rows make a 3600 x 2000 map).
 inline constexpr int kTileWidth = 1200;
 inline constexpr int kTileHeight = 1000;
+// Sizes of the stand-in pictures of the buttons over the map: the bottom buttons, the selector's area
+// buttons and the option dialog's volume lamps.
+inline constexpr int kUiButtonSize = 100;
+inline constexpr int kAreaButtonWidth = 120;
+inline constexpr int kAreaButtonHeight = 100;
+inline constexpr int kLampSize = 60;
 
 class AreaTest : public ::testing::Test {
 protected:
