@@ -30,6 +30,8 @@ int challengeStageId(const CharaAction& action) {
                                 action.action_open_param + "\" is not a stage id");
 }
 
+const std::vector<CharaTalkUser> kNoTalks;
+
 }  // namespace
 
 AreaActionController::AreaActionController(AreaParam* param, Events events)
@@ -55,11 +57,14 @@ void AreaActionController::update() {
 
 std::vector<CharaAction> AreaActionController::getCharaActionVlist(int charaId,
                                                                    CharaAction::eACTION_TYPE type) {
-    const AreaChara& placement = mParam->areaCharaDataMap.at(charaId);
+    auto placement = mParam->areaCharaDataMap.find(charaId);
+    if (placement == mParam->areaCharaDataMap.end())
+        throw std::out_of_range("character " + std::to_string(charaId) + " has no area_chara row in area " +
+                                std::to_string(mParam->area.area_id));
     auto cached = mActionCache.find(charaId);
     if (cached == mActionCache.end()) {
         const std::vector<CharaActionGroup> groups =
-            CharaData::selectCharaActionGroupList(charaId, placement.action_group_no);
+            CharaData::selectCharaActionGroupList(charaId, placement->second.action_group_no);
         std::vector<int> actionNos;
         for (const CharaActionGroup& group : groups) actionNos.push_back(group.action_no);
         cached = mActionCache.emplace(charaId, CharaData::selectCharaActionList(charaId, actionNos)).first;
@@ -78,9 +83,14 @@ std::map<int, CharaAction> AreaActionController::getCharaActionIdDataMap(int cha
     return byTarget;
 }
 
+const std::vector<CharaTalkUser>& AreaActionController::talkRowsOf(int charaId) const {
+    auto rows = mParam->charaTalkUserMap.find(charaId);
+    return rows == mParam->charaTalkUserMap.end() ? kNoTalks : rows->second;
+}
+
 bool AreaActionController::chooseTalk(int charaId, int preferredTalkId) {
     NextTalkData& next = mNextTalkMap[charaId];
-    const std::vector<CharaTalkUser>& rows = mParam->charaTalkUserMap.at(charaId);
+    const std::vector<CharaTalkUser>& rows = talkRowsOf(charaId);
 
     // The reserved talk, new or heard, as long as the player has it.
     if (preferredTalkId != -1) {
@@ -124,7 +134,7 @@ bool AreaActionController::chooseTalk(int charaId, int preferredTalkId) {
 
 bool AreaActionController::choosePuzzleTalk(int charaId, int& talkId) {
     std::set<int> known;
-    for (const CharaTalkUser& row : mParam->charaTalkUserMap.at(charaId)) known.insert(row.talk_id);
+    for (const CharaTalkUser& row : talkRowsOf(charaId)) known.insert(row.talk_id);
     std::vector<int> candidates;
     for (const CharaAction& action : getCharaActionVlist(charaId, CharaAction::TALK))
         if (action.action_open_type == CharaAction::OPEN_ON_PUZZLE_CHALLENGE &&
@@ -149,7 +159,7 @@ bool AreaActionController::startTalkAction(int charaId) {
     if (!action) return false;
 
     bool won = false;
-    for (const CharaTalkUser& row : mParam->charaTalkUserMap.at(charaId))
+    for (const CharaTalkUser& row : talkRowsOf(charaId))
         if (row.talk_id == action->target_id) won = true;
     try {
         if (action->action_open_type == CharaAction::OPEN_ON_PUZZLE_CHALLENGE && !won) {

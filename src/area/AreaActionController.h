@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/CharaData.h"
+#include "data/CharaUserData.h"
 
 class TalkController;
 
@@ -76,6 +77,9 @@ public:
     const std::map<int, NextTalkData>& getNextTalkMap() const { return mNextTalkMap; }
 
 private:
+    // The player's rows of the character's talks; none when no talk of it is open yet.
+    const std::vector<CharaTalkUser>& talkRowsOf(int charaId) const;
+
     AreaParam* mParam;
     Events mEvents;
     std::unique_ptr<AreaAnimeController> mAnimeController;

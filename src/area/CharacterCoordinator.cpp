@@ -1,6 +1,8 @@
 // The characters on the area map: placement, stepping, taps and what follows a talk.
 #include "area/CharacterCoordinator.h"
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "area/AreaActionController.h"
@@ -45,10 +47,14 @@ void CharacterCoordinator::checkCharacterData() {
     for (const auto& entry : mParam->areaCharaUserMap) {
         const int charaId = entry.first;
         if (mCharacterMap.count(charaId)) continue;
-        mParam->areaCharaDataMap.at(charaId);
-        const Chara& record = mParam->charaMap.at(charaId);
+        const std::string where =
+            "character " + std::to_string(charaId) + ", met in area " + std::to_string(mParam->area.area_id);
+        if (!mParam->areaCharaDataMap.count(charaId))
+            throw std::out_of_range(where + ", has no area_chara row");
+        auto record = mParam->charaMap.find(charaId);
+        if (record == mParam->charaMap.end()) throw std::out_of_range(where + ", has no chara row");
         const eng::Vec2 home = AreaLocation::getAreaCharaPos(mParam->area.area_id, charaId);
-        AreaCharacterNode* node = AreaCharacterNode::create(mParam, charaId, record.chara_flag);
+        AreaCharacterNode* node = AreaCharacterNode::create(mParam, charaId, record->second.chara_flag);
         node->setPosition(home);
         node->setHomePosition(home);
         node->setMoveStop(mIsMoveStop);

@@ -252,5 +252,26 @@ TEST_F(CharacterCoordinatorTest, ACharacterALockBringsAppearsAtOnceWithItsNewTal
     EXPECT_EQ(characters()->getCharacterMap().size(), 3u);
 }
 
+TEST_F(CharacterCoordinatorTest, AResidentWithNothingToSayTakesNoTalkAndOneWithoutItsRowsIsNamed) {
+    param()->charaTalkUserMap.erase(6);
+    characters()->chooseTalk(6);
+    EXPECT_FALSE(resident(6)->getMark()->isVisible());
+    tapCharacter(6);
+    EXPECT_EQ(actions()->getState(), Actions::AREA_ACTION);
+    EXPECT_FALSE(resident(6)->isMoveStop());
+
+    // Character 3 lives in area 2: met here by a fault in the data, it is named rather than placed.
+    param()->areaCharaUserMap[3] = AreaCharaUser{1, 3};
+    try {
+        mediator()->checkCharacterData();
+        FAIL() << "no error";
+    } catch (const std::out_of_range& error) {
+        EXPECT_NE(std::string(error.what()).find("character 3, met in area 1, has no area_chara row"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(characters()->getCharacterMap().count(3), 0u);
+}
+
 }  // namespace
 }  // namespace areatest
