@@ -1,5 +1,6 @@
 // The area map's six-page explanation on the first visits: its pages and pictures, the close button
-// only on the last page, closing it for good, and the still heart gauge of its stamina page.
+// only on the last page, Esc paging through it, closing it for good, and the still heart gauge of its
+// stamina page.
 #include <string>
 #include <vector>
 
@@ -121,6 +122,25 @@ TEST_F(AreaExplanationTest, ItClosesOnlyFromTheLastPageAndNeverComesBack) {
     openArea();
     mHarness->step(30);
     EXPECT_EQ(shownExplanation(), nullptr) << "closed once, it stays away";
+}
+
+TEST_F(AreaExplanationTest, EscTurnsThePagesAndClosesItFromTheLast) {
+    openArea();
+    PageDialog* dialog = shownExplanation();
+    ASSERT_NE(dialog, nullptr);
+    mHarness->step(30);
+    // Each press waits for the page to finish sliding in, as the buttons do.
+    for (int index = 1; index < TutorialArea::kPageCount; ++index) {
+        mHarness->key(eng::KeyCode::Escape);
+        mHarness->step(70);
+        ASSERT_EQ(dialog->getPageIndex(), index);
+        ASSERT_NE(shownExplanation(), nullptr);
+    }
+    EXPECT_FALSE(settings()->getBool(Settings::IS_AREA_FIRST_ENTER_DONE));
+    mHarness->key(eng::KeyCode::Escape);
+    mHarness->step(70);
+    EXPECT_EQ(shownExplanation(), nullptr);
+    EXPECT_TRUE(settings()->getBool(Settings::IS_AREA_FIRST_ENTER_DONE));
 }
 
 TEST_F(AreaExplanationTest, LeftOpenItComesBackOnTheNextEntry) {
