@@ -138,7 +138,9 @@ TEST_F(CharacterNodeTest, AWalkGoesOnlyToAFreeTargetOnTheMapWithin300PointsOfHom
         node->setPosition(c.target - nextWalkOffset());
         node->prepareWalk();
         EXPECT_EQ(node->getState(), c.walks ? Node::WALKING : Node::IDLE) << c.name;
-        if (c.walks) EXPECT_EQ(node->getTargetPosition(), c.target) << c.name;
+        if (c.walks) {
+            EXPECT_EQ(node->getTargetPosition(), c.target) << c.name;
+        }
         node->removeFromParent();
     }
 }
@@ -190,9 +192,7 @@ TEST_F(CharacterNodeTest, TheWalkersOfTheMapStayNearHomeAndOffTheSquares) {
 
 TEST_F(CharacterNodeTest, ThePlayersCharacterJumpsOntoAChosenStageBeforeItsDialogOpens) {
     area::AreaCharacterNode* me = characters()->getMyCharacter();
-    const eng::Vec2 stand = [&](int stageNo) {
-        return mediator()->getStagePosition(stageNo) + eng::Vec2(0, 50);
-    }(1);
+    const eng::Vec2 stand = mediator()->getStagePosition(1) + eng::Vec2(0, 50);
     EXPECT_EQ(me->getPosition(), stand);
     EXPECT_EQ(me->getLocalZOrder(), area::CharacterCoordinator::kMyCharacterZOrder);
 
