@@ -310,10 +310,11 @@ TEST_F(AreaUiTest, TheReservedTalkNoticeShowsOnEveryEntryUntilClosedOnce) {
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts.front()->getMsg(), "Salmon roe wants to talk");
         if (entry == 0) continue;
-        tapButton(buttonsOf(alerts.front())[0]);
+        eng::RefPtr<AlertDialog> notice(alerts.front());  // kept to see it leave its parent
+        tapButton(buttonsOf(notice.get())[0]);
         mHarness->step(30);
         EXPECT_TRUE(shownAlerts().empty());
-        EXPECT_EQ(alerts.front()->getParent(), nullptr);  // it removed itself
+        EXPECT_EQ(notice->getParent(), nullptr);  // it removed itself
     }
     EXPECT_FALSE(param()->isTalkReserved);
     EXPECT_FALSE(settings()->getBool(Settings::IS_TALK_RESERVED));
