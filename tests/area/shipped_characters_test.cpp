@@ -1,0 +1,66 @@
+// The characters of the area map on the shipped content and pictures: on a fresh install the player's
+// own sushi stands, with its real picture, on the first stage of the first area and jumps to the next
+// square the player picks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/MaskManager.h"
+#include "app/MsgManager.h"
+#include "area/AreaCharacterNode.h"
+#include "area/AreaMediator.h"
+#include "area/AreaStageNode.h"
+#include "area/CharacterCoordinator.h"
+#include "area/SceneArea.h"
+#include "area/StageCoordinator.h"
+#include "data/AppDataMaker.h"
+#include "data/StaminaManager.h"
+#include "data/UserDefaultManager.h"
+#include "engine/headless/Harness.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Sprite.h"
+#include "support/RecordingHost.h"
+#include "support/TempDataDir.h"
+#include "support/UiFixture.h"
+#include "ui/ConfirmDialog.h"
+
+namespace {
+
+TEST(AreaShippedCharacters, ThePlayersSushiStandsOnTheFirstStageAndJumpsToTheNextOne) {
+    if (!std::filesystem::exists(std::string(QP_BUILD_ASSETS) + "init/1.0.1/dml_0.sql"))
+        GTEST_SKIP() << "no compiled content in " << QP_BUILD_ASSETS << " (build the content target)";
+    qptest::TempDataDir data;
+    eng::FileUtils::getInstance()->setSearchPaths({QP_BUILD_ASSETS, QP_SOURCE_ASSETS});
+    qptest::ScopedRecordingHost host;
+    const AppDataMaker::Result made = AppDataMaker::make([](int) {}, [] {});
+    ASSERT_TRUE(made.ok) << made.failure;
+    MsgManager::getInstance()->initialize();
+    StaminaManager::getInstance()->initialize();
+    MaskManager::getInstance()->clearAllMask();
+    UserDefaultManager::getInstance()->setBool(UserDefaultManager::IS_AREA_FIRST_ENTER_DONE, true);
+    eng::Harness harness;
+    eng::Scene* scene = SceneArea::createScene();
+    harness.runScene(scene);
+    harness.step();
+    area::AreaMediator* mediator = SceneArea::find(scene)->getMediator();
+    area::CharacterCoordinator* characters = mediator->getCharacter();
+
+    area::AreaCharacterNode* me = characters->getMyCharacter();
+    EXPECT_EQ(me->getCharaId(), 1);
+    EXPECT_NE(me->getPicture1()->getTexture(), nullptr) << "character 1 has its pictures";
+    EXPECT_NE(me->getPicture2()->getTexture(), nullptr);
+    EXPECT_EQ(me->getPosition(), mediator->getStagePosition(1) + eng::Vec2(0, 50));
+    EXPECT_TRUE(harness.isOnScreen(me->getPicture1()));
+    EXPECT_TRUE(characters->getCharacterMap().empty()) << "a fresh install has met nobody yet";
+
+    area::AreaStageNode* second = mediator->getStage()->getStageNodes()[1];
+    mediator->scrollToCenter(second->getPosition());
+    harness.step();
+    harness.tap(qptest::worldOf(second));
+    ASSERT_TRUE(harness.stepUntil([&] { return mediator->getStage()->getPlayDialog()->isVisible(); }, 200));
+    EXPECT_EQ(me->getPosition(), mediator->getStagePosition(2) + eng::Vec2(0, 50));
+    EXPECT_EQ(me->getState(), area::AreaCharacterNode::IDLE);
+}
+
+}  // namespace
