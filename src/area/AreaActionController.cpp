@@ -3,7 +3,9 @@
 
 #include <iostream>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/RandomUtil.h"
 #include "area/AreaAnimeController.h"

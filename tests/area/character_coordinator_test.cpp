@@ -252,13 +252,20 @@ TEST_F(CharacterCoordinatorTest, ACharacterALockBringsAppearsAtOnceWithItsNewTal
     EXPECT_EQ(characters()->getCharacterMap().size(), 3u);
 }
 
-TEST_F(CharacterCoordinatorTest, AResidentWithNothingToSayTakesNoTalkAndOneWithoutItsRowsIsNamed) {
+TEST_F(CharacterCoordinatorTest, NothingToSayOrAnUnplayableTalkStartsNoTalkAndMissingRowsAreNamed) {
     param()->charaTalkUserMap.erase(6);
     characters()->chooseTalk(6);
     EXPECT_FALSE(resident(6)->getMark()->isVisible());
     tapCharacter(6);
     EXPECT_EQ(actions()->getState(), Actions::AREA_ACTION);
     EXPECT_FALSE(resident(6)->isMoveStop());
+
+    // A talk whose rows cannot be played starts nothing; the map goes on.
+    queryInt("update chara_action_talk set frame_type = 9 where talk_id = 521");
+    reserve(2, 521);
+    tapCharacter(2);
+    EXPECT_EQ(actions()->getState(), Actions::AREA_ACTION);
+    EXPECT_FALSE(resident(2)->isMoveStop());
 
     // Character 3 lives in area 2: met here by a fault in the data, it is named rather than placed.
     param()->areaCharaUserMap[3] = AreaCharaUser{1, 3};
