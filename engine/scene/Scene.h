@@ -66,4 +66,31 @@ T* findInScene(Node* scene) {
     return nullptr;
 }
 
+// A new scene holding one layer of type L: the layer is constructed, its init() runs, then `build` fills
+// it. Null when init() fails; when init() or `build` throws, the layer is freed before the exception
+// leaves, so a scene half built is never shown.
+template <typename L, typename Build>
+Scene* createSceneWithLayer(Build&& build) {
+    Scene* scene = Scene::create();
+    L* layer = new L();
+    try {
+        if (!layer->init()) {
+            delete layer;
+            return nullptr;
+        }
+        build(layer);
+    } catch (...) {
+        delete layer;
+        throw;
+    }
+    layer->autorelease();
+    scene->addChild(layer);
+    return scene;
+}
+
+template <typename L>
+Scene* createSceneWithLayer() {
+    return createSceneWithLayer<L>([](L*) {});
+}
+
 }  // namespace eng

@@ -59,11 +59,7 @@ SceneTitle::SceneTitle() = default;
 SceneTitle::~SceneTitle() = default;
 
 eng::Scene* SceneTitle::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    SceneTitle* layer = eng::createAutoreleased<SceneTitle>();
-    if (!layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
+    return eng::createSceneWithLayer<SceneTitle>();
 }
 
 bool SceneTitle::init() {

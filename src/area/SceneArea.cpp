@@ -11,8 +11,8 @@
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
 #include "area/AreaStore.h"
-#include "data/SqliteManager.h"
 #include "data/CharacterDataManager.h"
+#include "data/SqliteManager.h"
 #include "data/UserDefaultManager.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -38,24 +38,12 @@ SceneArea::~SceneArea() {
 
 eng::Scene* SceneArea::createScene() {
     (void)kAreaRouteRegistered;
-    eng::Scene* scene = eng::Scene::create();
-    auto* layer = new SceneArea();
-    try {
-        if (!layer->init()) {
-            delete layer;
-            return nullptr;
-        }
-        layer->initArea();
-    } catch (...) {
-        delete layer;
-        throw;
-    }
-    layer->autorelease();
-    scene->addChild(layer);
-    return scene;
+    return eng::createSceneWithLayer<SceneArea>([](SceneArea* layer) { layer->initArea(); });
 }
 
-SceneArea* SceneArea::find(eng::Node* scene) { return eng::findInScene<SceneArea>(scene); }
+SceneArea* SceneArea::find(eng::Node* scene) {
+    return eng::findInScene<SceneArea>(scene);
+}
 
 bool SceneArea::init() {
     if (!eng::Layer::init()) return false;

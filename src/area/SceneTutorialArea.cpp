@@ -49,21 +49,7 @@ std::string squareFrame(int number) {
 
 eng::Scene* SceneTutorialArea::createScene() {
     (void)kTutorialAreaRouteRegistered;
-    eng::Scene* scene = eng::Scene::create();
-    auto* layer = new SceneTutorialArea();
-    try {
-        if (!layer->init()) {
-            delete layer;
-            return nullptr;
-        }
-        layer->makeScene();
-    } catch (...) {
-        delete layer;
-        throw;
-    }
-    layer->autorelease();
-    scene->addChild(layer);
-    return scene;
+    return eng::createSceneWithLayer<SceneTutorialArea>([](SceneTutorialArea* layer) { layer->makeScene(); });
 }
 
 SceneTutorialArea* SceneTutorialArea::find(eng::Node* scene) {

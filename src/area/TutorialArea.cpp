@@ -8,16 +8,11 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "ui/DialogUtil.h"
 #include "ui/PageDialog.h"
 #include "ui/Stamina.h"
 
 namespace {
-
-constexpr const char* kFont = "fonts/uzura.ttf";
-constexpr float kTitleSize = 40;
-constexpr float kTitleY = 420;
-constexpr float kDetailSize = 28;
-constexpr float kDetailY = 85;
 
 struct PageTexts {
     const char* title;
@@ -32,15 +27,6 @@ const PageTexts kTexts[TutorialArea::kPageCount] = {
     {"tutorial_area_chara", "tutorial_area_chara_detail"},
     {"tutorial_area_collection", "tutorial_area_collection_detail"},
 };
-
-eng::Label* centredLabel(const std::string& text, float size, const eng::Vec2& position) {
-    eng::Label* label =
-        eng::Label::createWithTTF(text, kFont, size, eng::Size(), eng::TextHAlignment::Center);
-    label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    label->setTextColor(eng::Color4B(0, 0, 0, 255));
-    label->setPosition(position);
-    return label;
-}
 
 eng::Sprite* picture(eng::Sprite* sprite, const eng::Vec2& position, float scale) {
     sprite->setPosition(position);
@@ -94,9 +80,7 @@ void TutorialArea::makeNode(eTUTORIAL_PAGE page, eng::Node* node, const eng::Siz
     }
     auto* msg = MsgManager::getInstance();
     const PageTexts& texts = kTexts[page];
-    node->addChild(centredLabel(msg->getMsg(texts.title), kTitleSize, eng::Vec2(size.width * 0.5f, kTitleY)));
-    node->addChild(
-        centredLabel(msg->getMsg(texts.detail), kDetailSize, eng::Vec2(size.width * 0.5f, kDetailY)));
+    DialogUtil::addGuidePageTexts(node, size, msg->getMsg(texts.title), msg->getMsg(texts.detail));
 }
 
 void TutorialArea::makeBaseRule(eng::Node* node, const eng::Size& size) {

@@ -15,18 +15,11 @@
 #include "ui/TouchSprite.h"
 
 eng::Scene* SceneCollection::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    scene->addChild(eng::createAutoreleased<SceneCollection>());
-    return scene;
+    return eng::createSceneWithLayer<SceneCollection>();
 }
 
 SceneCollection* SceneCollection::find(eng::Node* scene) {
-    if (!scene) return nullptr;
-    for (eng::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<SceneCollection*>(child)) return layer;
-        if (SceneCollection* inner = find(child)) return inner;
-    }
-    return nullptr;
+    return eng::findInScene<SceneCollection>(scene);
 }
 
 void SceneCollection::replaceToArea() {

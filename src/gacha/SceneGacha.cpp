@@ -17,20 +17,11 @@
 #include "ui/TouchSprite.h"
 
 eng::Scene* SceneGacha::createScene(const Data& data) {
-    eng::Scene* scene = eng::Scene::create();
-    SceneGacha* layer = eng::createAutoreleased<SceneGacha>();
-    scene->addChild(layer);
-    layer->makeScene(data);
-    return scene;
+    return eng::createSceneWithLayer<SceneGacha>([&data](SceneGacha* layer) { layer->makeScene(data); });
 }
 
 SceneGacha* SceneGacha::find(eng::Node* scene) {
-    if (!scene) return nullptr;
-    for (eng::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<SceneGacha*>(child)) return layer;
-        if (SceneGacha* inner = find(child)) return inner;
-    }
-    return nullptr;
+    return eng::findInScene<SceneGacha>(scene);
 }
 
 void SceneGacha::makeScene(const Data& data) {

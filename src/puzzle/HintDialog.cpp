@@ -13,26 +13,16 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/Simulator.h"
+#include "ui/DialogUtil.h"
 #include "ui/FlickLayer.h"
 #include "ui/TouchSprite.h"
 
 namespace {
 
-constexpr const char* kFont = "fonts/uzura.ttf";
 constexpr float kPageY = -60.0f;
 constexpr float kTurnSeconds = 0.3f;
 constexpr float kSettleSeconds = 0.05f;
 constexpr float kOvershoot = 15.0f;
-
-eng::Label* centred(const std::string& text, float size, const eng::Color4B& color,
-                    const eng::Vec2& position) {
-    eng::Label* label =
-        eng::Label::createWithTTF(text, kFont, size, eng::Size(), eng::TextHAlignment::Center);
-    label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    label->setTextColor(color);
-    label->setPosition(position);
-    return label;
-}
 
 std::string pageText(int page, int count) {
     return std::to_string(page) + " / " + std::to_string(count);
@@ -74,11 +64,12 @@ DialogArea HintDialog::getContentAreaNode() {
     }
 
     auto* msg = MsgManager::getInstance();
-    area->addChild(
-        centred(msg->getMsg("hint_explain"), 26, eng::Color4B(91, 79, 61, 255), eng::Vec2(0, -320)));
-    mHintLabel = centred("", 46, eng::Color4B(243, 152, 0, 255), eng::Vec2(0, -370));
+    area->addChild(DialogUtil::makeCentredLabel(msg->getMsg("hint_explain"), 26,
+                                                eng::Color4B(91, 79, 61, 255), eng::Vec2(0, -320)));
+    mHintLabel = DialogUtil::makeCentredLabel("", 46, eng::Color4B(243, 152, 0, 255), eng::Vec2(0, -370));
     area->addChild(mHintLabel);
-    mPageLabel = centred(pageText(1, mPageCount), 38, eng::Color4B(0, 0, 0, 255), eng::Vec2(0, -440));
+    mPageLabel = DialogUtil::makeCentredLabel(pageText(1, mPageCount), 38, eng::Color4B(0, 0, 0, 255),
+                                              eng::Vec2(0, -440));
     area->addChild(mPageLabel);
 
     mBackButton = TouchSprite::create(kBackButton);

@@ -6,15 +6,8 @@
 #include "ui/TouchSprite.h"
 
 namespace {
-constexpr const char* kFont = "fonts/uzura.ttf";
-
 eng::Label* blackLabel(const std::string& text, float size, const eng::Vec2& position) {
-    eng::Label* label =
-        eng::Label::createWithTTF(text, kFont, size, eng::Size(), eng::TextHAlignment::Center);
-    label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    label->setTextColor(eng::Color4B(0, 0, 0, 255));
-    label->setPosition(position);
-    return label;
+    return DialogUtil::makeCentredLabel(text, size, eng::Color4B(0, 0, 0, 255), position);
 }
 }  // namespace
 

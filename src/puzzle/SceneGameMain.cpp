@@ -32,31 +32,20 @@ eng::Vec2 SceneGameMain::flickStartPoint() {
 }
 
 eng::Scene* SceneGameMain::createScene(const Param& param) {
-    eng::Scene* scene = eng::Scene::create();
-    auto* layer = new SceneGameMain();
     try {
-        if (!layer->init()) {
-            delete layer;
-            return nullptr;
-        }
-        layer->initGame(param);
+        return eng::createSceneWithLayer<SceneGameMain>(
+            [&param](SceneGameMain* layer) { layer->initGame(param); });
     } catch (const StageError&) {
-        delete layer;
         throw;
     } catch (const std::exception& e) {
-        delete layer;
         // Whatever the board could not build from the records, the message names the stage.
         throw StageError(param.stage.stage_id, e.what());
-    } catch (...) {
-        delete layer;
-        throw;
     }
-    layer->autorelease();
-    scene->addChild(layer);
-    return scene;
 }
 
-SceneGameMain* SceneGameMain::find(eng::Node* scene) { return eng::findInScene<SceneGameMain>(scene); }
+SceneGameMain* SceneGameMain::find(eng::Node* scene) {
+    return eng::findInScene<SceneGameMain>(scene);
+}
 
 bool SceneGameMain::init() {
     if (!eng::Layer::init()) return false;

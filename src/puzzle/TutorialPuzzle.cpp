@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "puzzle/TutorialDemo.h"
 #include "puzzle/UiPuzzle.h"
+#include "ui/DialogUtil.h"
 #include "ui/NumNode.h"
 #include "ui/PageDialog.h"
 
@@ -31,15 +32,6 @@ const PageTexts kTexts[TutorialPuzzle::kPageCount] = {
     {"tutorial_puzzle_title_slip_count_rule", "tutorial_puzzle_slip_count_rule"},
     {"tutorial_puzzle_title_perfect_rule", "tutorial_puzzle_perfect_rule"},
 };
-
-eng::Label* centredLabel(const std::string& text, float size, const eng::Vec2& position) {
-    eng::Label* label =
-        eng::Label::createWithTTF(text, kFont, size, eng::Size(), eng::TextHAlignment::Center);
-    label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    label->setTextColor(eng::Color4B(0, 0, 0, 255));
-    label->setPosition(position);
-    return label;
-}
 
 // A hand flicks the piece to the right; it slides across the row to the board's edge.
 void slideDemo(eng::Node* page, const eng::Vec2& center) {
@@ -178,8 +170,5 @@ void TutorialPuzzle::makeNode(eTUTORIAL_PAGE page, eng::Node* node, const eng::S
     }
     auto* msg = MsgManager::getInstance();
     const PageTexts& texts = kTexts[page];
-    eng::Label* title = centredLabel(msg->getMsg(texts.title), 40, eng::Vec2(size.width / 2, 420));
-    node->addChild(title);
-    eng::Label* text = centredLabel(msg->getMsg(texts.text), 28, eng::Vec2(size.width / 2, 85));
-    node->addChild(text);
+    DialogUtil::addGuidePageTexts(node, size, msg->getMsg(texts.title), msg->getMsg(texts.text));
 }

@@ -15,14 +15,6 @@ constexpr float kMainFontSize = 36.0f;
 constexpr float kSubFontSize = 24.0f;
 constexpr float kMessageGap = 25.0f;
 
-eng::Label* makeLabel(const std::string& text, float size, const eng::Color4B& color) {
-    eng::Label* label =
-        eng::Label::createWithTTF(text, kFontFile, size, eng::Size(), eng::TextHAlignment::Center);
-    label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    label->setTextColor(color);
-    return label;
-}
-
 TouchSprite* makeButton(const char* file, const eng::Vec2& position, std::function<void()> callback) {
     TouchSprite* button = TouchSprite::create(file);
     button->setPosition(position);
@@ -65,8 +57,8 @@ DialogArea DialogUtil::getOnlyYesNoBtnArea(std::function<void()> yes, std::funct
 
 DialogArea DialogUtil::makeMessageArea(const std::string& msg, const std::string& subMsg, bool alwaysCountSub,
                                        eng::Label** mainLabel, eng::Label** subLabel) {
-    eng::Label* main = makeLabel(msg, kMainFontSize, eng::Color4B(0, 0, 0, 255));
-    eng::Label* sub = makeLabel(subMsg, kSubFontSize, eng::Color4B(51, 51, 51, 255));
+    eng::Label* main = makeCentredLabel(msg, kMainFontSize, eng::Color4B(0, 0, 0, 255));
+    eng::Label* sub = makeCentredLabel(subMsg, kSubFontSize, eng::Color4B(51, 51, 51, 255));
     const eng::Size s1 = main->getContentSize();
     const eng::Size s2 = sub->getContentSize();
     const bool countSub = alwaysCountSub || !subMsg.empty();
@@ -81,4 +73,21 @@ DialogArea DialogUtil::makeMessageArea(const std::string& msg, const std::string
     if (mainLabel) *mainLabel = main;
     if (subLabel) *subLabel = sub;
     return DialogArea{area, size, false};
+}
+
+eng::Label* DialogUtil::makeCentredLabel(const std::string& text, float size, const eng::Color4B& color,
+                                         const eng::Vec2& position) {
+    eng::Label* label =
+        eng::Label::createWithTTF(text, kFontFile, size, eng::Size(), eng::TextHAlignment::Center);
+    label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    label->setTextColor(color);
+    label->setPosition(position);
+    return label;
+}
+
+void DialogUtil::addGuidePageTexts(eng::Node* page, const eng::Size& size, const std::string& title,
+                                   const std::string& text) {
+    const eng::Color4B black(0, 0, 0, 255);
+    page->addChild(makeCentredLabel(title, 40, black, eng::Vec2(size.width / 2, 420)));
+    page->addChild(makeCentredLabel(text, 28, black, eng::Vec2(size.width / 2, 85)));
 }

@@ -33,4 +33,12 @@ public:
     // h1 high when the sub-message is empty and `alwaysCountSub` is false. The labels are handed back.
     static DialogArea makeMessageArea(const std::string& msg, const std::string& subMsg, bool alwaysCountSub,
                                       eng::Label** mainLabel, eng::Label** subLabel);
+
+    // A label in the game's font, one line per line break, centred on `position` in one colour.
+    static eng::Label* makeCentredLabel(const std::string& text, float size, const eng::Color4B& color,
+                                        const eng::Vec2& position = eng::Vec2());
+    // The two texts of a guide page: the title (size 40) at (width / 2, 420) and the text (size 28) at
+    // (width / 2, 85), both black, added to the page node.
+    static void addGuidePageTexts(eng::Node* page, const eng::Size& size, const std::string& title,
+                                  const std::string& text);
 };
