@@ -43,18 +43,14 @@ TutorialArea* TutorialArea::getInstance() {
 
 void TutorialArea::show(eng::Node* parent, std::function<void()> closed) {
     mClosed = std::move(closed);
-    PageDialog* dialog = PageDialog::create(
-        kPageCount, eng::Size(kPageWidth, kPageHeight),
+    mDialog = PageDialog::showGuide(
+        parent, kZOrder, kPageCount, eng::Size(kPageWidth, kPageHeight),
         [this] {
             if (mClosed) mClosed();
         },
         [this](int index, eng::Node* node, const eng::Size& size) {
             makeNode(eTUTORIAL_PAGE(index), node, size);
-        },
-        PageDialog::Option{false});
-    mDialog = dialog;
-    dialog->show();
-    parent->addChild(dialog, kZOrder);
+        });
 }
 
 void TutorialArea::makeNode(eTUTORIAL_PAGE page, eng::Node* node, const eng::Size& size) {

@@ -132,18 +132,14 @@ TutorialPuzzle* TutorialPuzzle::getInstance() {
 void TutorialPuzzle::show(eng::Node* parent, std::function<void()> closed) {
     mClosed = std::move(closed);
     loadSheets();
-    PageDialog* dialog = PageDialog::create(
-        kPageCount, eng::Size(550, 440),
+    mDialog = PageDialog::showGuide(
+        parent, kZOrder, kPageCount, eng::Size(550, 440),
         [this] {
             if (mClosed) mClosed();
         },
         [this](int index, eng::Node* node, const eng::Size& size) {
             makeNode(eTUTORIAL_PAGE(index), node, size);
-        },
-        PageDialog::Option{false});
-    mDialog = dialog;
-    dialog->show();
-    parent->addChild(dialog, kZOrder);
+        });
 }
 
 void TutorialPuzzle::makeNode(eTUTORIAL_PAGE page, eng::Node* node, const eng::Size& size) {

@@ -26,6 +26,15 @@ PageDialog* PageDialog::create(int pageCount, const eng::Size& pageSize, CloseCa
     return create(pages, pageSize, std::move(closeCallback), std::move(makePageCallback), option);
 }
 
+PageDialog* PageDialog::showGuide(eng::Node* parent, int zOrder, int pageCount, const eng::Size& pageSize,
+                                  CloseCallback closeCallback, MakePageCallback makePageCallback) {
+    PageDialog* dialog =
+        create(pageCount, pageSize, std::move(closeCallback), std::move(makePageCallback), Option{false});
+    dialog->show();
+    parent->addChild(dialog, zOrder);
+    return dialog;
+}
+
 DialogArea PageDialog::getContentAreaNode() {
     SlidePageView::Option viewOption;
     viewOption.isFlick = true;

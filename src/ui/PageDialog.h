@@ -26,6 +26,10 @@ public:
     // pageCount empty pages.
     static PageDialog* create(int pageCount, const eng::Size& pageSize, CloseCallback closeCallback,
                               MakePageCallback makePageCallback, Option option);
+    // A guide: pageCount empty pages made when first about to show, the close button on the last page
+    // only; shown at once in `parent` at `zOrder`.
+    static PageDialog* showGuide(eng::Node* parent, int zOrder, int pageCount, const eng::Size& pageSize,
+                                 CloseCallback closeCallback, MakePageCallback makePageCallback);
 
     eng::Node* getPageNode(int index) const;
     int getPageIndex() const;

@@ -19,8 +19,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "puzzle/SceneGameMain.h"
-#include "support/RecordingHost.h"
-#include "support/TempDataDir.h"
+#include "support/ShippedInstall.h"
 #include "support/UiFixture.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/TouchSprite.h"
@@ -28,16 +27,9 @@
 namespace {
 
 TEST(AreaShippedContent, AFreshInstallShowsEveryOpenAreaAndPlaysItsFirstStage) {
-    // The content target compiles the data scripts into the built assets (a full build makes it).
-    if (!std::filesystem::exists(std::string(QP_BUILD_ASSETS) + "init/1.0.1/dml_0.sql"))
-        GTEST_SKIP() << "no compiled content in " << QP_BUILD_ASSETS << " (build the content target)";
-    qptest::TempDataDir data;
-    eng::FileUtils::getInstance()->setSearchPaths({QP_BUILD_ASSETS, QP_SOURCE_ASSETS});
-    qptest::ScopedRecordingHost host;
-    const AppDataMaker::Result made = AppDataMaker::make([](int) {}, [] {});
-    ASSERT_TRUE(made.ok) << made.failure;
-    MsgManager::getInstance()->initialize();
-    StaminaManager::getInstance()->initialize();
+    QP_SKIP_WITHOUT_SHIPPED_CONTENT();
+    qptest::ShippedInstall install;
+    ASSERT_TRUE(install.result().ok) << install.result().failure;
     // The map's explanation, shown on a first entry, is tested on its own.
     UserDefaultManager::getInstance()->setBool(UserDefaultManager::IS_AREA_FIRST_ENTER_DONE, true);
     eng::Harness harness;

@@ -40,17 +40,10 @@ bool isFading() {
 }  // namespace
 
 void TutorialAreaTest::SetUp() {
-    // The content target compiles the data scripts into the built assets (a full build makes it).
-    if (!std::filesystem::exists(std::string(QP_BUILD_ASSETS) + "init/1.0.1/dml_0.sql"))
-        GTEST_SKIP() << "no compiled content in " << QP_BUILD_ASSETS << " (build the content target)";
-    mData = std::make_unique<qptest::TempDataDir>();
-    eng::FileUtils::getInstance()->setSearchPaths({QP_BUILD_ASSETS, QP_SOURCE_ASSETS});
-    mHost = std::make_unique<qptest::ScopedRecordingHost>();
-    const AppDataMaker::Result made = AppDataMaker::make([](int) {}, [] {});
-    ASSERT_TRUE(made.ok) << made.failure;
-    MsgManager::getInstance()->initialize();
-    WallClock::setSource([] { return kStartTime; });
-    StaminaManager::getInstance()->initialize();
+    QP_SKIP_WITHOUT_SHIPPED_CONTENT();
+    WallClock::setSource([] { return kStartTime; });  // before the stamina is read
+    mGame = std::make_unique<qptest::ShippedInstall>();
+    ASSERT_TRUE(mGame->result().ok) << mGame->result().failure;
     TouchDataManager::getInstance()->setTouching(false);
     MaskManager::getInstance()->initialize();
     mHarness = std::make_unique<eng::Harness>();
@@ -59,9 +52,8 @@ void TutorialAreaTest::SetUp() {
 void TutorialAreaTest::TearDown() {
     mHarness.reset();
     MaskManager::getInstance()->clearAllMask();
-    mHost.reset();
+    mGame.reset();
     WallClock::setSource(nullptr);
-    mData.reset();
 }
 
 SceneTutorialArea* TutorialAreaTest::openTutorialArea() {

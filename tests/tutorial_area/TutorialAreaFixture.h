@@ -9,8 +9,7 @@
 #include <string>
 
 #include "engine/headless/Harness.h"
-#include "support/RecordingHost.h"
-#include "support/TempDataDir.h"
+#include "support/ShippedInstall.h"
 
 class SceneArea;
 class SceneGameMain;
@@ -46,8 +45,7 @@ protected:
     static UserDefaultManager* settings();
     static bool isMasked();
 
-    std::unique_ptr<qptest::TempDataDir> mData;
-    std::unique_ptr<qptest::ScopedRecordingHost> mHost;
+    std::unique_ptr<qptest::ShippedInstall> mGame;
     std::unique_ptr<eng::Harness> mHarness;
 };
 
