@@ -1,9 +1,10 @@
 // The characters of the area map on the shipped content and pictures: on a fresh install the player's
 // own sushi stands, with its real picture, on the first stage of the first area and jumps to the next
-// square the player picks.
+// square the player picks; the first visit has brought the area's first-reward resident, and only it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "app/MaskManager.h"
@@ -15,6 +16,7 @@
 #include "area/SceneArea.h"
 #include "area/StageCoordinator.h"
 #include "data/AppDataMaker.h"
+#include "data/AreaData.h"
 #include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
 #include "engine/headless/Harness.h"
@@ -45,7 +47,12 @@ TEST(AreaShippedCharacters, ThePlayersSushiStandsOnTheFirstStageAndJumpsToTheNex
     EXPECT_NE(me->getPicture2()->getTexture(), nullptr);
     EXPECT_EQ(me->getPosition(), mediator->getStagePosition(1) + eng::Vec2(0, 50));
     EXPECT_TRUE(harness.isOnScreen(me->getPicture1()));
-    EXPECT_TRUE(characters->getCharacterMap().empty()) << "a fresh install has met nobody yet";
+    std::set<int> met, rewarded;
+    for (const auto& entry : characters->getCharacterMap()) met.insert(entry.first);
+    for (const AreaFirstReward& reward : AreaData::selectAreaFirstRewardList(1))
+        rewarded.insert(std::stoi(reward.reward_param));
+    EXPECT_FALSE(rewarded.empty());
+    EXPECT_EQ(met, rewarded) << "a fresh install has met only the residents of the first visit";
 
     area::AreaStageNode* second = mediator->getStage()->getStageNodes()[1];
     mediator->scrollToCenter(second->getPosition());

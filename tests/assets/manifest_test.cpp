@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "BuiltAssets.h"
@@ -20,11 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Values that the data decides. Until the content compiler ships characters and areas, the code's own
-// constants stand in: character 1 is the player's own, areas 1 to 3 have capsule machines.
-// Hook for data-named paths: fill these from the built master data once it exists (the character ids of
-// the chara table, the area ids of the area table, the speech-frame ids of the talks), and the formats
-// below expand over them.
+// Values that the data decides, over which the formats below expand. The character ids come from the
+// chara rows of the build's compiled data scripts (builtCharacterIds); the others are the code's own
+// constants: areas 1 to 3 have capsule machines, and character 1 is the player's own.
 struct DataValues {
     std::vector<int> characterIds{1};
     std::vector<int> areaIds{1, 2, 3};
@@ -34,6 +33,26 @@ struct DataValues {
     // narration frame the talk code knows.
     std::vector<int> talkFrameTypes{1, 4};
 };
+
+// The character ids of the chara rows in the compiled data scripts (init/<version>/dml_N.sql of the
+// build's assets), ascending; {1}, the player's own, when no content is compiled.
+std::vector<int> builtCharacterIds() {
+    std::set<int> ids;
+    const fs::path init = fs::path(assettest::builtRoot()) / "init";
+    const std::regex row(R"(insert into chara values \((\d+),)");
+    if (fs::is_directory(init)) {
+        for (const auto& entry : fs::recursive_directory_iterator(init)) {
+            if (entry.path().extension() != ".sql") continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            std::smatch m;
+            while (std::getline(in, line))
+                if (std::regex_search(line, m, row)) ids.insert(std::stoi(m[1].str()));
+        }
+    }
+    if (ids.empty()) return {1};
+    return std::vector<int>(ids.begin(), ids.end());
+}
 
 // The board sizes the puzzle layout fits: widths 4 to 8, heights from 3 to the tallest board that stays
 // below the move counters for that width.
@@ -93,6 +112,9 @@ std::optional<std::vector<std::string>> expand(const std::string& literal, const
         each({1, 2, 3, 4, 5, 6, 7, 8}, 1);
     } else if (literal.find("_game_%d.png") != std::string::npos) {
         each({0, 1, 2, 3}, 1);  // the piece's four direction pictures, UP to LEFT
+    } else if (literal.find("chara_%03d_%02d") != std::string::npos) {
+        for (int id : data.characterIds)  // the map's two idle pictures of each character
+            for (int picture : {1, 2}) out.push_back(format(literal, {id, id, picture}));
     } else if (literal.find("chara_%03d") != std::string::npos) {
         each(data.characterIds, int(specs));
     } else if (literal.find("aria%02d") != std::string::npos ||
@@ -219,6 +241,7 @@ protected:
         ASSERT_FALSE(built.empty()) << "nothing built under " << assettest::builtRoot()
                                     << "; build the 'assets' target";
         frames = assettest::sheetFrames();
+        data.characterIds = builtCharacterIds();
         code = scanCode(data);
         for (const std::string& f : built) basenames.insert(f.substr(f.find_last_of('/') + 1));
     }
@@ -282,6 +305,11 @@ TEST(ManifestFormats, ExpandOverTheValuesTheGameUses) {
     EXPECT_EQ(*expand("image/character/chara_%03d/chara_%03d_01.png", data),
               (std::vector<std::string>{"image/character/chara_001/chara_001_01.png",
                                         "image/character/chara_012/chara_012_01.png"}));
+    EXPECT_EQ(
+        *expand("image/character/chara_%03d/chara_%03d_%02d.png", data),
+        (std::vector<std::string>{
+            "image/character/chara_001/chara_001_01.png", "image/character/chara_001/chara_001_02.png",
+            "image/character/chara_012/chara_012_01.png", "image/character/chara_012/chara_012_02.png"}));
     auto boards = *expand("image/game_main/background/gamefield01_%dx%d.png", data);
     EXPECT_EQ(boards.front(), "image/game_main/background/gamefield01_4x3.png");
     EXPECT_EQ(boards.back(), "image/game_main/background/gamefield01_8x11.png");
