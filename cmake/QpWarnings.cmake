@@ -2,4 +2,9 @@
 function(qp_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
                          -Wno-unused-parameter)
+  # GCC 12's optimiser reports "literal" + std::string as an overlapping memcpy (-Wrestrict) inside the
+  # standard library's own string code, a known false alarm of that compiler; it only shows in release.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
