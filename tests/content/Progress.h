@@ -1,12 +1,18 @@
 // Playing the shipped content the way the game stores it, without the scenes: a clear goes through the
-// game's own clear record (stars, opened areas and stages), and opening a lock writes what the map's
-// lock coordinator writes (the lock number and the stage rows behind it).
+// game's own clear record (stars, opened areas and stages, the talks it opens), opening a lock writes
+// what the map's lock coordinator writes (the lock number, the stage rows behind it and the characters
+// it brings), a first visit what the area scene writes, and a capsule draw what the capsule machine
+// writes.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "area/AreaStore.h"
 #include "data/AreaData.h"
 #include "data/AreaUserData.h"
+#include "data/CharaUserData.h"
+#include "data/CharacterDataManager.h"
 #include "data/SqliteManager.h"
 #include "puzzle/StageClearRecord.h"
 #include "puzzle/StageData.h"
@@ -45,11 +51,50 @@ inline bool openNextLock(int areaId) {
         upper.size() > 1 ? upper[1].stage_no_from - 1 : AreaData::selectAreaStageList(areaId).back().stage_no;
     std::vector<AreaStageUser> rows;
     for (int n = lock.stage_no_from; n <= last; ++n) rows.push_back({areaId, n, 0});
+    auto* characters = CharacterDataManager::getInstance();
+    const CharacterDataManager::CreateData data =
+        characters->makeNewData(areaId, area::parseCharaIds(lock.open_chara_ids, "the lock's characters"));
     SqliteManager::getInstance()->runInTransaction([&] {
         AreaUserData::updateAreaLockOpen(areaId, lock.lock_no);
         AreaUserData::insertIgnoreAreaStageList(rows);
+        characters->insertInTransaction(data);
     });
     return true;
+}
+
+// The first visit of an area: its first-reward characters, once.
+inline void visitArea(int areaId) {
+    if (AreaUserData::selectAreaUser(areaId).is_non_first) return;
+    std::vector<int> ids;
+    for (const AreaFirstReward& row : AreaData::selectAreaFirstRewardList(areaId))
+        if (row.reward_type == AreaFirstReward::CHARA)
+            ids.push_back(area::parseCharaId(row.reward_param, "reward"));
+    auto* characters = CharacterDataManager::getInstance();
+    const CharacterDataManager::CreateData data = characters->makeNewData(areaId, ids);
+    SqliteManager::getInstance()->runInTransaction([&] {
+        AreaUserData::updateAreaIsNonFirst(areaId);
+        characters->insertInTransaction(data);
+    });
+}
+
+// The area's residents the capsule machine can still hand out, ascending.
+inline std::vector<int> capsuleCandidates(int areaId) {
+    const std::map<int, AreaChara> all = AreaData::selectAreaCharaMapByArea(areaId);
+    const std::map<int, AreaCharaUser> owned = AreaUserData::selectAreaCharaUserMapByArea(areaId);
+    std::vector<int> out;
+    for (const auto& entry : all)
+        if (!owned.count(entry.first)) out.push_back(entry.first);
+    return out;
+}
+
+// One capsule draw of `charaId` in the area, stored as the machine stores it.
+inline void drawCapsule(int areaId, int charaId) {
+    auto* characters = CharacterDataManager::getInstance();
+    const CharacterDataManager::CreateData data = characters->makeNewData(areaId, charaId);
+    SqliteManager::getInstance()->runInTransaction([&] {
+        characters->insertInTransaction(data);
+        CharaUserData::updateCharaUserIsNewChara(data.charaIds);
+    });
 }
 
 }  // namespace contenttest

@@ -18,6 +18,7 @@
 #include "engine/render/TextLayout.h"
 #include "stagelib/MessageRequests.h"
 #include "support/TestPaths.h"
+#include "talk/TalkUtil.h"
 
 namespace {
 
@@ -172,6 +173,18 @@ const Place kPlaces[] = {
     {"tutorial_square_animal_detail", 26, 530, 3},
 };
 
+// Expects `text` at font size `size` to keep within `lines` lines of at most `width` units.
+void checkFits(const std::string& what, const std::string& text, float size, float width, int lines) {
+    eng::Font& font = *eng::FontCache::getInstance()->getFont(qptest::kTestFontPath, size);
+    const eng::TextLayout layout = eng::layoutText(font, text, eng::TextStyle{});
+    EXPECT_LE(int(layout.lines.size()), lines) << what << ": " << text;
+    for (const eng::TextLine& line : layout.lines) {
+        EXPECT_LE(line.width, width) << what << " at size " << size << ": the line \""
+                                     << text.substr(line.byteBegin, line.byteEnd - line.byteBegin) << "\" is "
+                                     << line.width << " units wide";
+    }
+}
+
 // A list row: the kind's name, then on the next line its short text.
 const std::pair<const char*, const char*> kListRows[] = {
     {"square_rock", "tutorial_square_rock_short"},        {"square_ground", "tutorial_square_ground_short"},
@@ -204,22 +217,46 @@ TEST_F(ShippedTexts, EveryTextFitsWhereItIsShown) {
             return msg->getMsg(key, area, chara);
         return msg->getMsg(key);
     };
-    auto check = [&](const std::string& what, const std::string& text, float size, float width, int lines) {
-        eng::Font& font = *eng::FontCache::getInstance()->getFont(qptest::kTestFontPath, size);
-        const eng::TextLayout layout = eng::layoutText(font, text, eng::TextStyle{});
-        EXPECT_LE(int(layout.lines.size()), lines) << what << ": " << text;
-        for (const eng::TextLine& line : layout.lines) {
-            EXPECT_LE(line.width, width) << what << " at size " << size << ": the line \""
-                                         << text.substr(line.byteBegin, line.byteEnd - line.byteBegin)
-                                         << "\" is " << line.width << " units wide";
-        }
-    };
+    const auto check = checkFits;
     for (const Place& p : kPlaces) check(p.key, shown(p.key), p.size, p.width, p.lines);
     for (const auto& [name, shortText] : kListRows) {
         check(std::string(name) + " row", msg->getMsg(name) + "\r\n" + msg->getMsg(shortText), 24, 330, 2);
     }
     for (int id : mAreaIds)
         check("area_" + std::to_string(id), shown("area_" + std::to_string(id)), 40, 300, 1);
+}
+
+// The speech frames are 580 wide with caps of 30 on each side, so a line keeps within 520 at the size its
+// row's options give (a frame grows to hold more lines). The character detail panel writes the name and
+// the profile at size 45 from x 88 on a plate that ends at x 683, its profile above the talk buttons.
+TEST_F(ShippedTexts, EveryTalkLineFitsItsFrameAndEveryProfileItsPanel) {
+    std::vector<int> talkIds;
+    SqliteManager::getInstance()->select("select distinct talk_id from chara_action_talk;",
+                                         [&](sqlite3_stmt* s) {
+                                             while (sqlite3_step(s) == SQLITE_ROW)
+                                                 talkIds.push_back(sqlite3_column_int(s, 0));
+                                         });
+    ASSERT_FALSE(talkIds.empty());
+    int lines = 0;
+    for (int talkId : talkIds) {
+        for (const CharaActionTalk& row : CharaData::selectCharaActionTalkList(talkId)) {
+            if (!TalkUtil::isTalkRow(row) || row.target_type == CharaActionTalk::TARGET_EFFECT) continue;
+            const bool small = TalkUtil::isOption(row, CharaActionTalk::OPTION_SMALL_TEXT);
+            const bool large = TalkUtil::isOption(row, CharaActionTalk::OPTION_LARGE_TEXT);
+            checkFits("talk " + std::to_string(talkId), row.talk_text,
+                      small   ? 20.0f
+                      : large ? 45.0f
+                              : 30.0f,
+                      520, 3);
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, int(talkIds.size()));
+    for (int id : mCharaIds) {
+        const Chara c = CharaData::selectChara(id);
+        checkFits(c.name_key, MsgManager::getInstance()->getMsg(c.name_key), 45, 590, 1);
+        checkFits(c.profile_key, MsgManager::getInstance()->getMsg(c.profile_key), 45, 590, 4);
+    }
 }
 
 }  // namespace

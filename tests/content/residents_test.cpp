@@ -1,0 +1,182 @@
+// The shipped residents the way a player meets them: a player who visits each area, clears what is open
+// perfectly, opens every lock and then turns the capsule machine until it is complete meets every
+// resident of every area, each with its talks; and every puzzle challenge is invited by a resident of
+// the area whose kinds it uses.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+
+#include "ContentPackage.h"
+#include "Progress.h"
+#include "data/CharaData.h"
+
+namespace {
+
+using namespace contenttest;
+
+class ShippedResidents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installVersions(mDir, shippedVersions());
+        bootstrap();
+    }
+
+    // The residents met in an area so far.
+    static std::set<int> met(int areaId) {
+        std::set<int> out;
+        for (const auto& entry : AreaUserData::selectAreaCharaUserMapByArea(areaId)) out.insert(entry.first);
+        return out;
+    }
+
+    // The talk actions of a resident's action group in an area.
+    static std::vector<CharaAction> talkActions(const AreaChara& resident) {
+        std::vector<CharaAction> out;
+        const std::vector<CharaActionGroup> group =
+            CharaData::selectCharaActionGroupList(resident.chara_id, resident.action_group_no);
+        for (const CharaAction& a : CharaData::selectCharaActionList(resident.chara_id, group))
+            if (a.action_type == CharaAction::TALK) out.push_back(a);
+        return out;
+    }
+
+    qptest::TempDataDir mDir;
+};
+
+TEST_F(ShippedResidents, VisitsLocksAndCapsulesMeetEveryResidentWithItsTalks) {
+    clearStage(AreaData::kTutorialAreaId, 1);
+    const std::vector<Area> areas = AreaData::selectAreaListExcludeTutorial();
+    ASSERT_EQ(areas.size(), 3u);
+    std::map<int, std::string> how;  // character -> how the player met it
+    auto note = [&](int areaId, const std::set<int>& before, const std::string& event) {
+        for (int id : met(areaId))
+            if (!before.count(id)) how[id] = "area " + std::to_string(areaId) + " " + event;
+    };
+    // Clears every open stage perfectly and opens each lock as soon as the stars allow; capsules wait.
+    bool changed = true;
+    for (int round = 0; changed && round < 200; ++round) {
+        changed = false;
+        for (const Area& area : areas) {
+            const int id = area.area_id;
+            if (AreaUserData::selectAreaUserMap(std::vector<int>{id}).empty()) continue;  // not open yet
+            std::set<int> before = met(id);
+            if (!AreaUserData::selectAreaUser(id).is_non_first) {
+                visitArea(id);
+                note(id, before, "first visit");
+                EXPECT_EQ(met(id).size(), before.size() + 1)
+                    << "area " << id << ": the first visit brings one";
+                changed = true;
+            }
+            for (const AreaStageUser& row : AreaUserData::selectAreaStageUserList(id)) {
+                if (row.star_count == 2) continue;
+                clearStage(id, row.stage_no);
+                changed = true;
+            }
+            const AreaLock lock = nextLock(id);
+            before = met(id);
+            if (openNextLock(id)) {
+                note(id, before, "lock " + std::to_string(lock.lock_no));
+                EXPECT_EQ(met(id).size() - before.size(), area::parseCharaIds(lock.open_chara_ids, "").size())
+                    << "area " << id << " lock " << lock.lock_no << " brings each of its characters";
+                changed = true;
+            }
+        }
+    }
+    // The capsule machine of each area, until it is complete; every draw must record the character it
+    // drew, or the machine would offer it again and never complete.
+    std::mt19937 draws(20261223);
+    for (const Area& area : areas) {
+        const int id = area.area_id;
+        const size_t residents = AreaData::selectAreaCharaMapByArea(id).size();
+        EXPECT_EQ(residents, 6u) << "area " << id;
+        for (size_t n = 0; n < residents && !capsuleCandidates(id).empty(); ++n) {
+            const std::vector<int> candidates = capsuleCandidates(id);
+            const int drawn = candidates[draws() % candidates.size()];
+            const std::set<int> before = met(id);
+            drawCapsule(id, drawn);
+            note(id, before, "capsule");
+            EXPECT_TRUE(met(id).count(drawn))
+                << "area " << id << ": capsule " << drawn << " was not recorded";
+        }
+        EXPECT_TRUE(capsuleCandidates(id).empty()) << "area " << id << "'s capsule machine never completes";
+    }
+
+    std::string story;
+    for (const auto& [id, event] : how) story += std::to_string(id) + ": " + event + "; ";
+    SCOPED_TRACE(story);
+    std::set<int> everyone;
+    for (const Area& area : areas) {
+        for (const auto& [charaId, resident] : AreaData::selectAreaCharaMapByArea(area.area_id)) {
+            SCOPED_TRACE("character " + std::to_string(charaId) + " in area " + std::to_string(area.area_id));
+            EXPECT_NE(charaId, 1) << "the player's own sushi is no resident a capsule could draw";
+            EXPECT_TRUE(everyone.insert(charaId).second) << "lives in two areas";
+            EXPECT_TRUE(met(area.area_id).count(charaId));
+            EXPECT_EQ(CharaUserData::selectCharaUser(charaId).chara_id, charaId) << "not owned";
+            std::set<int> open;
+            for (const CharaTalkUser& row : CharaUserData::selectCharaTalkUserList(charaId))
+                open.insert(row.talk_id);
+            int onMeeting = 0, onClear = 0, onChallenge = 0;
+            for (const CharaAction& a : talkActions(resident)) {
+                EXPECT_FALSE(CharaData::selectCharaActionTalkList(a.target_id).empty())
+                    << "talk " << a.target_id;
+                if (a.action_open_type == CharaAction::OPEN_ON_PUZZLE_CHALLENGE) {
+                    ++onChallenge;
+                    EXPECT_FALSE(open.count(a.target_id))
+                        << "talk " << a.target_id << " before its challenge";
+                } else {
+                    (a.action_open_type == CharaAction::OPEN_ON_OBTAIN ? onMeeting : onClear) += 1;
+                    EXPECT_TRUE(open.count(a.target_id)) << "talk " << a.target_id << " is still closed";
+                }
+            }
+            EXPECT_GE(onMeeting, 1);
+            EXPECT_GE(onClear, 1);
+            EXPECT_EQ(onChallenge, 1);
+        }
+    }
+    EXPECT_EQ(everyone.size(), 18u);
+    EXPECT_EQ(how.size(), everyone.size()) << "met someone who lives nowhere";
+}
+
+TEST_F(ShippedResidents, EveryChallengeIsInvitedByAResidentOfTheAreaOfItsKinds) {
+    std::set<int> challenges;
+    SqliteManager::getInstance()->select(
+        "select stage_id from stage where stage_id not in (select stage_id from area_stage) and stage_id >= "
+        "5000;",
+        [&](sqlite3_stmt* s) {
+            while (sqlite3_step(s) == SQLITE_ROW) challenges.insert(sqlite3_column_int(s, 0));
+        });
+    ASSERT_EQ(challenges.size(), 20u);
+    std::map<int, std::vector<AreaChara>> inviters;  // challenge stage id -> its inviting residents
+    for (const Area& area : AreaData::selectAreaListExcludeTutorial()) {
+        for (const auto& [charaId, resident] : AreaData::selectAreaCharaMapByArea(area.area_id)) {
+            for (const CharaAction& a : talkActions(resident)) {
+                if (a.action_open_type != CharaAction::OPEN_ON_PUZZLE_CHALLENGE) continue;
+                const int stageId = std::stoi(a.action_open_param);
+                EXPECT_TRUE(challenges.count(stageId)) << "character " << charaId << " invites stage "
+                                                       << stageId << ", which is no puzzle challenge";
+                inviters[stageId].push_back(resident);
+                // Its "yes" comes from the character's invitation talk.
+                const int invitation = 90000 + CharaData::selectChara(charaId).chara_value;
+                EXPECT_FALSE(CharaData::selectCharaActionTalkList(invitation).empty())
+                    << "character " << charaId << " has no invitation talk " << invitation;
+            }
+        }
+    }
+    std::set<int> uninvited;
+    for (int stageId : challenges) {
+        SCOPED_TRACE("challenge " + std::to_string(stageId));
+        if (!inviters.count(stageId)) {
+            uninvited.insert(stageId);
+            continue;
+        }
+        ASSERT_EQ(inviters[stageId].size(), 1u) << "invited by more than one resident";
+        // 5001-5006 use area 1's kinds, 5007-5012 add the chicken, 5013-5018 the norimaki.
+        EXPECT_EQ(inviters[stageId].front().area_id, (stageId - 5001) / 6 + 1);
+    }
+    // The update's two challenges wait for residents of a later data version: a version can add
+    // characters but no actions to the characters of an earlier one.
+    EXPECT_EQ(uninvited, (std::set<int>{5019, 5020}));
+}
+
+}  // namespace
