@@ -1,9 +1,10 @@
 // The shipped residents the way a player meets them: a player who visits each area, clears what is open
 // perfectly, opens every lock and then turns the capsule machine until it is complete meets every
 // resident of every area, each with its talks; and every puzzle challenge is invited by a resident of
-// the area whose kinds it uses.
+// the area whose kinds it uses. Every talk of a resident plays to its end with the shipped pictures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -12,6 +13,13 @@
 #include "ContentPackage.h"
 #include "Progress.h"
 #include "data/CharaData.h"
+#include "engine/headless/Harness.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "support/RecordingHost.h"
+#include "talk/TalkController.h"
+#include "ui/TouchDataManager.h"
 
 namespace {
 
@@ -177,6 +185,59 @@ TEST_F(ShippedResidents, EveryChallengeIsInvitedByAResidentOfTheAreaOfItsKinds) 
     // The update's two challenges wait for residents of a later data version: a version can add
     // characters but no actions to the characters of an earlier one.
     EXPECT_EQ(uninvited, (std::set<int>{5019, 5020}));
+}
+
+TEST_F(ShippedResidents, EveryTalkPlaysToItsEndWithTheShippedPicturesAndFrames) {
+    if (!std::filesystem::exists(std::string(QP_BUILD_ASSETS) + "image/character/chara_002/chara_002_02.png"))
+        GTEST_SKIP() << "no built pictures in " << QP_BUILD_ASSETS << " (build the assets target)";
+    eng::FileUtils::getInstance()->setSearchPaths({QP_BUILD_ASSETS, QP_SOURCE_ASSETS});
+    qptest::ScopedRecordingHost host;
+    TouchDataManager::getInstance()->setTouching(false);
+    {
+        eng::Harness harness;
+        eng::Scene* scene = eng::Scene::create();
+        harness.runScene(scene);
+        TalkController talk;
+        scene->addChild(talk.getRootNode());
+        scene->schedule([&](float) { talk.update(); }, 0, "talk");
+        int played = 0;
+        for (const Area& area : AreaData::selectAreaListExcludeTutorial()) {
+            for (const auto& [charaId, resident] : AreaData::selectAreaCharaMapByArea(area.area_id)) {
+                std::vector<std::pair<int, bool>> talks;  // talk id, is the invitation
+                for (const CharaAction& a : talkActions(resident)) talks.push_back({a.target_id, false});
+                talks.push_back({90000 + CharaData::selectChara(charaId).chara_value, true});
+                for (const auto& [talkId, confirm] : talks) {
+                    SCOPED_TRACE("character " + std::to_string(charaId) + " talk " + std::to_string(talkId));
+                    bool ended = false, answered = false;
+                    if (confirm)
+                        talk.startConfirm(talkId, charaId, 1, [&](bool) { answered = true; });
+                    else
+                        talk.startNormal(talkId, charaId, 1, false, [&] { ended = true; });
+                    // Tap through every line group; a confirm talk ends on its question.
+                    const auto done = [&] {
+                        return talk.getState() == TalkController::STATE_END ||
+                               talk.getState() == TalkController::STATE_CONFIRM;
+                    };
+                    for (int taps = 0; taps < 20 && !done(); ++taps) {
+                        harness.stepUntil(
+                            [&] { return done() || talk.getState() == TalkController::STATE_TALK; }, 600);
+                        harness.step(120);
+                        harness.tap(eng::Vec2(375, 900));
+                    }
+                    ASSERT_TRUE(harness.stepUntil(done, 600)) << "still in state " << talk.getState();
+                    EXPECT_EQ(talk.getState(),
+                              confirm ? TalkController::STATE_CONFIRM : TalkController::STATE_END);
+                    EXPECT_EQ(ended, !confirm);
+                    EXPECT_FALSE(answered) << "nobody answered yet";
+                    ++played;
+                }
+            }
+        }
+        EXPECT_EQ(played, 18 * 4);
+        scene->unschedule("talk");
+    }
+    TouchDataManager::getInstance()->setTouching(false);
+    eng::TextureCache::getInstance()->removeAllTextures();
 }
 
 }  // namespace
