@@ -3,13 +3,14 @@ them. Character 1 is the player's own (the same sushi hero as the puzzle piece):
 picture 02 waving; dialogs scale it 1.8. Every character follows the same construction: a round body,
 the house face, a 150 x 150 canvas with the feet on the bottom edge less 8 pixels.
 
-The residents of the sushi town, ids 2 to 19 (six per area), each with picture 01 at rest and picture 02
-happy (an open smile, an arm waving or a jump). The map's explanation pages show five of them: 002 a
-tamago nigiri, 004 an ebi nigiri cheering (an action picture), 007 a maguro nigiri jumping, 009 an ikura
-gunkan and 014 an inari pouch laughing. Area 1 (the sushi counter): 002 tamago, 003 a teapot, 004 ebi,
-005 a soy dish, 006 a cucumber roll, 007 maguro. Area 2 (the tuna harbour): 008 salmon, 009 ikura, 010
-octopus, 011 sea urchin, 012 scallop, 013 pickled ginger. Area 3 (the lake at dusk): 014 inari, 015 eel,
-016 a thick roll, 017 negitoro, 018 a miso-soup bowl, 019 a steamed-egg cup.
+The 18 residents of the sushi town, six per area, on ids the area maps have homes for; each has picture
+01 at rest and picture 02 happy (an open smile, an arm waving, a small hop). The map's explanation pages
+show five of them: 002 a tamago nigiri, 004 an ebi nigiri cheering (an action picture), 007 a maguro
+nigiri jumping, 009 an ikura gunkan and 014 an inari pouch laughing. Area 1 (the sushi counter): 002
+tamago, 003 a teapot, 004 ebi, 006 a cucumber roll, 007 maguro, 009 ikura. Area 2 (the tuna harbour):
+005 salmon, 011 sea urchin, 012 scallop, 014 inari, 023 octopus, 025 pickled ginger. Area 3 (the lake at
+dusk): 010 eel, 016 a thick roll, 017 negitoro, 024 a miso-soup bowl, 026 a steamed-egg cup, 029 a soy
+dish.
 """
 
 from board import hero
@@ -404,7 +405,7 @@ def soy_dish_head(s, cx, lift):
 
 
 def soy_dish(pose):
-    """005: a little soy dish carrying a round soy drop."""
+    """029: a little soy dish carrying a round soy drop."""
     def body(s, cx, lift):
         soy_dish_body(s, cx, lift)
         soy_dish_head(s, cx, lift)
@@ -440,7 +441,7 @@ def chawan_lid(s, cx, lift):
 
 
 def gari(pose):
-    """013: pickled ginger, pink slices fanned like petals around a round face."""
+    """025: pickled ginger, pink slices fanned like petals around a round face."""
     s = Svg(150, 150)
     cx, lift = 75, (0 if pose == 1 else 6)
     s.add(drop_shadow(cx, FEET_Y, 44, 7, 0.2))
@@ -469,25 +470,25 @@ RESIDENTS = {
     2: lambda p: tamago() if p == 1 else tamago_happy(),
     3: lambda p: vessel(p, teapot_body, teapot_lid, teapot_spout),
     4: ebi,
-    5: soy_dish,
+    29: soy_dish,
     6: lambda p: roll(p, [P["wasabi"]]),
     7: lambda p: nigiri(p, P["tuna"], P["tuna_shade"],
                         deco=lambda s, cx, top, d: s.add(
                             f'<path d="M{fmt(cx + 20)} {fmt(top - 4)} q12 2 20 10" fill="none" stroke="#fff" '
                             f'stroke-width="4" stroke-linecap="round" opacity="0.7"/>')),
-    8: lambda p: nigiri(p, P["salmon"], P["salmon_shade"], deco=stripes("#fff", 4, 0.75)),
+    5: lambda p: nigiri(p, P["salmon"], P["salmon_shade"], deco=stripes("#fff", 4, 0.75)),
     9: lambda p: ikura() if p == 1 else gunkan(2, beads(P["orange"])),
-    10: lambda p: nigiri(p, P["purple_light"], P["purple"], deco=tako_deco, band=True),
+    23: lambda p: nigiri(p, P["purple_light"], P["purple"], deco=tako_deco, band=True),
     11: lambda p: gunkan(p, uni_heap),
     12: lambda p: nigiri(p, P["cream"], P["cream_shade"],
                          deco=stripes(P["wood_light"], 3, 0.6)),
-    13: gari,
+    25: gari,
     14: lambda p: inari_rest() if p == 1 else inari_laugh(),
-    15: lambda p: nigiri(p, P["caramel_light"], P["caramel"], deco=glaze, band=True),
+    10: lambda p: nigiri(p, P["caramel_light"], P["caramel"], deco=glaze, band=True),
     16: lambda p: roll(p, [P["egg"], P["tuna"], P["wasabi"], P["pudding_shade"]], big=True),
     17: lambda p: gunkan(p, negitoro_heap),
-    18: lambda p: vessel(p, bowl_body(P["tuna"], P["tuna_shade"], P["caramel_light"]), miso_top),
-    19: lambda p: vessel(p, bowl_body(P["plate"], P["plate_shade"], P["egg"]), chawan_lid),
+    24: lambda p: vessel(p, bowl_body(P["tuna"], P["tuna_shade"], P["caramel_light"]), miso_top),
+    26: lambda p: vessel(p, bowl_body(P["plate"], P["plate_shade"], P["egg"]), chawan_lid),
 }
 
 

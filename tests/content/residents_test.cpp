@@ -12,6 +12,7 @@
 
 #include "ContentPackage.h"
 #include "Progress.h"
+#include "area/AreaLocation.h"
 #include "data/CharaData.h"
 #include "engine/headless/Harness.h"
 #include "engine/platform/FileUtils.h"
@@ -119,6 +120,8 @@ TEST_F(ShippedResidents, VisitsLocksAndCapsulesMeetEveryResidentWithItsTalks) {
             SCOPED_TRACE("character " + std::to_string(charaId) + " in area " + std::to_string(area.area_id));
             EXPECT_NE(charaId, 1) << "the player's own sushi is no resident a capsule could draw";
             EXPECT_TRUE(everyone.insert(charaId).second) << "lives in two areas";
+            EXPECT_NO_THROW(area::AreaLocation::getAreaCharaPos(area.area_id, charaId))
+                << "has no home on the map";
             EXPECT_TRUE(met(area.area_id).count(charaId));
             EXPECT_EQ(CharaUserData::selectCharaUser(charaId).chara_id, charaId) << "not owned";
             std::set<int> open;
