@@ -12,12 +12,20 @@
 
 #include "ContentPackage.h"
 #include "Progress.h"
+#include "app/MaskManager.h"
+#include "area/AreaCharacterNode.h"
 #include "area/AreaLocation.h"
+#include "area/AreaMediator.h"
+#include "area/CharacterCoordinator.h"
+#include "area/SceneArea.h"
 #include "data/CharaData.h"
+#include "data/StaminaManager.h"
+#include "data/UserDefaultManager.h"
 #include "engine/headless/Harness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "support/RecordingHost.h"
 #include "talk/TalkController.h"
 #include "ui/TouchDataManager.h"
@@ -147,6 +155,32 @@ TEST_F(ShippedResidents, VisitsLocksAndCapsulesMeetEveryResidentWithItsTalks) {
     }
     EXPECT_EQ(everyone.size(), 18u);
     EXPECT_EQ(how.size(), everyone.size()) << "met someone who lives nowhere";
+
+    // Each area's map then stands all six at home, with their pictures.
+    if (!std::filesystem::exists(std::string(QP_BUILD_ASSETS) + "image/character/chara_002/chara_002_02.png"))
+        return;  // no built pictures
+    eng::FileUtils::getInstance()->setSearchPaths({QP_BUILD_ASSETS, QP_SOURCE_ASSETS});
+    qptest::ScopedRecordingHost host;
+    StaminaManager::getInstance()->initialize();
+    MaskManager::getInstance()->clearAllMask();
+    auto* settings = UserDefaultManager::getInstance();
+    settings->setBool(UserDefaultManager::IS_AREA_FIRST_ENTER_DONE, true);
+    for (const Area& area : areas) {
+        SCOPED_TRACE("the map of area " + std::to_string(area.area_id));
+        settings->setInt(UserDefaultManager::CURRENT_AREA_ID, area.area_id);
+        eng::Harness harness;
+        eng::Scene* scene = SceneArea::createScene();
+        harness.runScene(scene);
+        harness.step(60);
+        const auto& shown = SceneArea::find(scene)->getMediator()->getCharacter()->getCharacterMap();
+        EXPECT_EQ(shown.size(), 6u);
+        for (const auto& [charaId, node] : shown) {
+            EXPECT_EQ(node->getHomePosition(), area::AreaLocation::getAreaCharaPos(area.area_id, charaId));
+            EXPECT_NE(node->getPicture1()->getTexture(), nullptr) << "character " << charaId;
+            EXPECT_NE(node->getPicture2()->getTexture(), nullptr) << "character " << charaId;
+        }
+    }
+    TouchDataManager::getInstance()->setTouching(false);
 }
 
 TEST_F(ShippedResidents, EveryChallengeIsInvitedByAResidentOfTheAreaOfItsKinds) {
