@@ -72,8 +72,7 @@ def area_square(stars):
         got = i < stars
         s.add(f'<path d="{star_path(x, 44, 19, 9)}" fill="{P["gold"] if got else P["wood_shade"]}" '
               f'stroke="{P["outline"] if got else P["wood_dark"]}" stroke-width="3.5" stroke-linejoin="round"/>')
-    if stars == 0:
-        s.add(label(70, 72, "START", 20, "#fff", stroke=P["orange_shade"], stroke_w=5))
+    # No text of its own: the map writes each square's stage number over it.
     return s
 
 
