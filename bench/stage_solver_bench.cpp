@@ -66,15 +66,15 @@ void BM_SolveShippedStagesOptimumOnly(benchmark::State& state) {
 // and two walking obstacles each, searched without a step count (some have no solution).
 void BM_SolveLargeRandomBoards(benchmark::State& state) {
     std::mt19937 random(7);
-    stagetool::RandomBoardSpec spec;
-    spec.width = 8;
-    spec.height = 10;
-    spec.kinds = {stagetool::Kind::GROUND, stagetool::Kind::ROCK, stagetool::Kind::CRACK,
-                  stagetool::Kind::JUMP,   stagetool::Kind::CRAP, stagetool::Kind::ANIMAL};
-    spec.density = 0.35;
-    spec.maxAnimals = 2;
+    stagetool::RandomBoardShape shape;
+    shape.width = 8;
+    shape.height = 10;
+    shape.kinds = {stagetool::Kind::GROUND, stagetool::Kind::ROCK, stagetool::Kind::CRACK,
+                   stagetool::Kind::JUMP,   stagetool::Kind::CRAP, stagetool::Kind::ANIMAL};
+    shape.density = 0.35;
+    shape.maxAnimals = 2;
     std::vector<stagetool::Board> boards;
-    for (int n = 0; n < 20; ++n) boards.emplace_back(stagetool::randomStage(random, spec, n + 1));
+    for (int n = 0; n < 20; ++n) boards.emplace_back(stagetool::randomStage(random, shape, n + 1));
     size_t states = 0;
     for (auto _ : state) {
         for (const stagetool::Board& board : boards)

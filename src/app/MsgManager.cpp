@@ -12,7 +12,7 @@ namespace {
 
 // One piece of a text: literal text, or a conversion with its printf spelling and argument kind.
 struct Piece {
-    std::string text;  // the literal, or the conversion's spec without its length modifier
+    std::string text;  // the literal, or the conversion without its length modifier
     char kind = 0;     // 0 literal, 'i', 'f' or 's'
     char conversion = 0;
 };
@@ -31,19 +31,19 @@ std::vector<Piece> parse(const std::string& text) {
             continue;
         }
         const size_t start = i++;
-        std::string spec = "%";
+        std::string conversion = "%";
         while (i < text.size() && std::string_view("-+ #0'").find(text[i]) != std::string_view::npos)
-            spec += text[i++];
+            conversion += text[i++];
         auto digits = [&](const char* what) {
             size_t n = 0;
             for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++n)
-                spec += text[i++];
+                conversion += text[i++];
             if (n > 4)
                 throw std::invalid_argument(std::string("a conversion ") + what + " of more than 4 digits");
         };
         digits("width");
         if (i < text.size() && text[i] == '.') {
-            spec += text[i++];
+            conversion += text[i++];
             digits("precision");
         }
         while (i < text.size() && std::string_view("hlLqjzt").find(text[i]) != std::string_view::npos) ++i;
@@ -59,18 +59,18 @@ std::vector<Piece> parse(const std::string& text) {
         }
         if (!literal.empty()) pieces.push_back({std::move(literal), 0, 0});
         literal.clear();
-        pieces.push_back({spec, kind, c});
+        pieces.push_back({conversion, kind, c});
     }
     if (!literal.empty()) pieces.push_back({std::move(literal), 0, 0});
     return pieces;
 }
 
 template <typename T>
-std::string printOne(const std::string& spec, T value) {
-    int size = std::snprintf(nullptr, 0, spec.c_str(), value);
-    if (size < 0) throw std::invalid_argument("the conversion \"" + spec + "\" could not be formatted");
+std::string printOne(const std::string& conversion, T value) {
+    int size = std::snprintf(nullptr, 0, conversion.c_str(), value);
+    if (size < 0) throw std::invalid_argument("the conversion \"" + conversion + "\" could not be formatted");
     std::string out(size_t(size) + 1, '\0');
-    std::snprintf(out.data(), out.size(), spec.c_str(), value);
+    std::snprintf(out.data(), out.size(), conversion.c_str(), value);
     out.resize(size_t(size));
     return out;
 }

@@ -75,9 +75,9 @@ std::string format(const std::string& fmt, const std::vector<int>& values) {
         }
         size_t j = i + 1;
         while (j < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[j]))) ++j;
-        std::string spec = fmt.substr(i, j - i + 1);
+        std::string conversion = fmt.substr(i, j - i + 1);
         char buf[32];
-        std::snprintf(buf, sizeof buf, spec.c_str(), values.at(next++));
+        std::snprintf(buf, sizeof buf, conversion.c_str(), values.at(next++));
         out += buf;
         i = j;
     }

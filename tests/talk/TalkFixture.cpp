@@ -34,8 +34,8 @@ Row act(int target, CharaActionTalk::eTALK_ACTION_TYPE action, const std::string
     return Row{target, action, bits, text};
 }
 
-Row effect(const std::string& spec, const std::string& bits) {
-    return Row{CharaActionTalk::TARGET_EFFECT, CharaActionTalk::ACT_NONE, bits, spec};
+Row effect(const std::string& params, const std::string& bits) {
+    return Row{CharaActionTalk::TARGET_EFFECT, CharaActionTalk::ACT_NONE, bits, params};
 }
 
 namespace {

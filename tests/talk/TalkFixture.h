@@ -44,7 +44,7 @@ struct Row {
 Row say(int target, const std::string& text, const std::string& bits = "");
 Row act(int target, CharaActionTalk::eTALK_ACTION_TYPE action, const std::string& text = "",
         const std::string& bits = "");
-Row effect(const std::string& spec, const std::string& bits = "");
+Row effect(const std::string& params, const std::string& bits = "");
 
 class TalkTest : public ::testing::Test {
 protected:

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(EffectTest, ParticlesStartWhereTheRowSaysAndHoldTheGroupHalfASecond) {
     struct Case {
-        std::string spec;
+        std::string params;
         bool light;
         eng::Vec2 (*where)(TalkController&);
     } cases[] = {
@@ -52,18 +52,18 @@ TEST_F(EffectTest, ParticlesStartWhereTheRowSaysAndHoldTheGroupHalfASecond) {
     };
     int talkId = 400;
     for (const Case& c : cases) {
-        play(talkId++, {effect(c.spec)});
+        play(talkId++, {effect(c.params)});
         eng::ParticleSystem* system = c.light ? effects()->getLightParticle() : effects()->getSaltParticle();
-        ASSERT_NE(system, nullptr) << c.spec;
-        EXPECT_TRUE(system->isActive()) << c.spec;
-        EXPECT_EQ(system->getPosition(), c.where(*mTalk)) << c.spec;
-        EXPECT_EQ(system->getScale(), c.light ? 1.5f : 1.0f) << c.spec;
+        ASSERT_NE(system, nullptr) << c.params;
+        EXPECT_TRUE(system->isActive()) << c.params;
+        EXPECT_EQ(system->getPosition(), c.where(*mTalk)) << c.params;
+        EXPECT_EQ(system->getScale(), c.light ? 1.5f : 1.0f) << c.params;
         EXPECT_EQ(system->getParent(), effects());
-        EXPECT_TRUE(effects()->getFlags() & (c.light ? E::FLAG_LIGHT : E::FLAG_SALT)) << c.spec;
+        EXPECT_TRUE(effects()->getFlags() & (c.light ? E::FLAG_LIGHT : E::FLAG_SALT)) << c.params;
         // The wait ends after 30 steps, and with it the group of one row.
-        EXPECT_EQ(stepsToPrompt(), 30) << c.spec;
+        EXPECT_EQ(stepsToPrompt(), 30) << c.params;
         mHarness->step(20);
-        EXPECT_GT(system->getParticleCount(), 0u) << c.spec;
+        EXPECT_GT(system->getParticleCount(), 0u) << c.params;
     }
     EXPECT_EQ(effects()->getChildrenCount(), 3u) << "each system is made once: the picture and two systems";
 }

@@ -61,13 +61,13 @@ void expectSameHint(const StageRecord& record, const std::vector<int>& flicks, i
 // A random board with every kind (up to four walking obstacles), with counts so that both the step
 // count and the perfect count come into play, and a random flick sequence.
 StageRecord randomBoard(std::mt19937& random, int id, std::vector<int>& flicks) {
-    RandomBoardSpec spec;
-    spec.width = std::uniform_int_distribution<int>(4, 6)(random);
-    spec.height = std::uniform_int_distribution<int>(3, 6)(random);
-    spec.kinds = {Kind::GROUND, Kind::ROCK, Kind::CRACK, Kind::JUMP, Kind::CRAP, Kind::ANIMAL};
-    spec.density = std::uniform_real_distribution<double>(0.2, 0.6)(random);
-    spec.maxAnimals = std::uniform_int_distribution<int>(0, 4)(random);
-    StageRecord record = randomStage(random, spec, id);
+    RandomBoardShape shape;
+    shape.width = std::uniform_int_distribution<int>(4, 6)(random);
+    shape.height = std::uniform_int_distribution<int>(3, 6)(random);
+    shape.kinds = {Kind::GROUND, Kind::ROCK, Kind::CRACK, Kind::JUMP, Kind::CRAP, Kind::ANIMAL};
+    shape.density = std::uniform_real_distribution<double>(0.2, 0.6)(random);
+    shape.maxAnimals = std::uniform_int_distribution<int>(0, 4)(random);
+    StageRecord record = randomStage(random, shape, id);
     record.stage.step_count = std::uniform_int_distribution<int>(3, 12)(random);
     record.stage.perfect_count = std::max(1, record.stage.step_count / 2);
     flicks.assign(size_t(std::uniform_int_distribution<int>(4, 14)(random)), 0);

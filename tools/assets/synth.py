@@ -48,10 +48,10 @@ def shaped_noise(n, low, high, seed):
     """White noise limited to low..high Hz (by FFT), normalised to unit RMS."""
     rng = np.random.default_rng(seed)
     x = rng.standard_normal(n)
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(n, 1 / RATE)
-    spec[(f < low) | (f > high)] = 0
-    y = np.fft.irfft(spec, n)
+    spectrum[(f < low) | (f > high)] = 0
+    y = np.fft.irfft(spectrum, n)
     rms = np.sqrt(np.mean(y * y)) or 1.0
     return y / rms
 
@@ -106,10 +106,10 @@ def reverb_ir(seconds, decay, seed, damping=0.0):
     t = np.arange(n) / RATE
     ir = rng.standard_normal(n) * np.exp(-t * 6.9 / decay)
     if damping:  # darker tail: a gentle high cut by FFT
-        spec = np.fft.rfft(ir)
+        spectrum = np.fft.rfft(ir)
         f = np.fft.rfftfreq(n, 1 / RATE)
-        spec /= 1 + (f / damping) ** 2
-        ir = np.fft.irfft(spec, n)
+        spectrum /= 1 + (f / damping) ** 2
+        ir = np.fft.irfft(spectrum, n)
     ir[: int(0.012 * RATE)] = 0  # pre-delay
     return ir / np.sqrt(np.sum(ir * ir))
 

@@ -93,9 +93,9 @@ std::vector<int> squareKinds(const std::set<Kind>& kinds) {
 }
 
 // Puts one random thing (a square kind or an obstacle) on a cell other than the start and the goal.
-void putRandom(std::mt19937& random, Grid& g, const RandomBoardSpec& spec, int cell) {
-    const std::vector<int> squares = squareKinds(spec.kinds);
-    const bool crap = spec.kinds.count(Kind::CRAP) > 0, animal = spec.kinds.count(Kind::ANIMAL) > 0;
+void putRandom(std::mt19937& random, Grid& g, const RandomBoardShape& shape, int cell) {
+    const std::vector<int> squares = squareKinds(shape.kinds);
+    const bool crap = shape.kinds.count(Kind::CRAP) > 0, animal = shape.kinds.count(Kind::ANIMAL) > 0;
     const int choices = int(squares.size()) + (crap ? 1 : 0) + (animal ? 1 : 0);
     if (!choices || cell == g.start || cell == g.goal) return;
     int pick = uniform(random, 0, choices - 1);
@@ -108,7 +108,7 @@ void putRandom(std::mt19937& random, Grid& g, const RandomBoardSpec& spec, int c
     pick -= int(squares.size());
     if (g.square[c] == StageSquare::ROCK) g.square[c] = StageSquare::NORMAL;
     const int animals = int(std::count(g.barricade.begin(), g.barricade.end(), int(StageBarricade::ANIMAL)));
-    if (crap && (pick == 0 || animals >= spec.maxAnimals)) {
+    if (crap && (pick == 0 || animals >= shape.maxAnimals)) {
         g.barricade[c] = StageBarricade::CRAP;
         g.param[c].clear();
     } else {
@@ -117,21 +117,21 @@ void putRandom(std::mt19937& random, Grid& g, const RandomBoardSpec& spec, int c
     }
 }
 
-Grid randomGrid(std::mt19937& random, const RandomBoardSpec& spec) {
-    Grid g(spec.width, spec.height);
+Grid randomGrid(std::mt19937& random, const RandomBoardShape& shape) {
+    Grid g(shape.width, shape.height);
     g.start = uniform(random, 0, g.cells() - 1);
     do {
         g.goal = uniform(random, 0, g.cells() - 1);
     } while (g.goal == g.start && g.cells() > 1);
     for (int i = 0; i < g.cells(); ++i) {
-        if (std::uniform_real_distribution<double>(0, 1)(random) < spec.density)
-            putRandom(random, g, spec, i);
+        if (std::uniform_real_distribution<double>(0, 1)(random) < shape.density)
+            putRandom(random, g, shape, i);
     }
     return g;
 }
 
 // One small change: a cell gets another kind or becomes plain, or the start or the goal moves.
-void mutate(std::mt19937& random, Grid& g, const RandomBoardSpec& spec) {
+void mutate(std::mt19937& random, Grid& g, const RandomBoardShape& shape) {
     const int cell = uniform(random, 0, g.cells() - 1);
     const int what = uniform(random, 0, 9);
     if (what == 0 && cell != g.goal) {
@@ -145,7 +145,7 @@ void mutate(std::mt19937& random, Grid& g, const RandomBoardSpec& spec) {
         g.square[size_t(cell)] = StageSquare::NORMAL;
         g.barricade[size_t(cell)] = StageBarricade::NONE;
     } else {
-        putRandom(random, g, spec, cell);
+        putRandom(random, g, shape, cell);
     }
 }
 
@@ -208,11 +208,11 @@ std::string takeCandidate(const Grid& g, const GenerateOptions& options, std::ve
 
 }  // namespace
 
-StageRecord randomStage(std::mt19937& random, const RandomBoardSpec& spec, int stageId) {
-    Grid g = randomGrid(random, spec);
+StageRecord randomStage(std::mt19937& random, const RandomBoardShape& shape, int stageId) {
+    Grid g = randomGrid(random, shape);
     // Every requested kind at least once, on cells other than the start and the goal.
-    for (int attempt = 0; attempt < 8 * g.cells() && !hasKinds(g, spec.kinds); ++attempt) {
-        putRandom(random, g, spec, uniform(random, 0, g.cells() - 1));
+    for (int attempt = 0; attempt < 8 * g.cells() && !hasKinds(g, shape.kinds); ++attempt) {
+        putRandom(random, g, shape, uniform(random, 0, g.cells() - 1));
     }
     return g.record(stageId);
 }

@@ -21,7 +21,7 @@ enum class Kind { GROUND, ROCK, CRACK, JUMP, CRAP, ANIMAL };
 // "ground", "rock", "crack", "jump", "crap", "animal"; throws std::invalid_argument naming a bad one.
 std::set<Kind> parseKinds(const std::string& list);
 
-struct RandomBoardSpec {
+struct RandomBoardShape {
     int width = 5;
     int height = 7;
     std::set<Kind> kinds;
@@ -31,10 +31,10 @@ struct RandomBoardSpec {
 
 // A random stage (no counts, no solution); every requested kind appears at least once when the board
 // has room for it.
-StageRecord randomStage(std::mt19937& random, const RandomBoardSpec& spec, int stageId);
+StageRecord randomStage(std::mt19937& random, const RandomBoardShape& shape, int stageId);
 
 struct GenerateOptions {
-    RandomBoardSpec board;
+    RandomBoardShape board;
     int target = 8;          // the optimum to look for
     int count = 1;           // candidates wanted
     int restarts = 200;      // random boards tried at most
