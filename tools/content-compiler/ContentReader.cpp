@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "stagelib/JsonSource.h"
@@ -221,20 +222,27 @@ int namedOrNumber(const std::string& word, const std::vector<std::string>& names
     return number(word, pos, what);
 }
 
-}  // namespace
-
-std::vector<Talk> parseTalks(const std::string& text, const std::string& file) {
-    std::vector<Talk> talks;
+// Calls `each` with every line that is neither empty nor a comment ("#" first), trimmed, and with where
+// it starts. A row's text may hold "#", so only lines that start with it are comments.
+void forEachLine(const std::string& text, const std::string& file,
+                 const std::function<void(const std::string&, const SourcePos&)>& each) {
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        // A row's text may hold "#", so only lines that start with it are comments.
         const std::string t = trim(line);
         if (t.empty() || t[0] == '#') continue;
-        const SourcePos pos{file, lineNo, int(line.find(t)) + 1};
+        each(t, SourcePos{file, lineNo, int(line.find(t)) + 1});
+    }
+}
+
+}  // namespace
+
+std::vector<Talk> parseTalks(const std::string& text, const std::string& file) {
+    std::vector<Talk> talks;
+    forEachLine(text, file, [&](const std::string& t, const SourcePos& pos) {
         std::istringstream words(t);
         std::string statement;
         words >> statement;
@@ -246,7 +254,7 @@ std::vector<Talk> parseTalks(const std::string& text, const std::string& file) {
             talk.talk_id = number(id, pos, "talk id");
             talk.pos = pos;
             talks.push_back(std::move(talk));
-            continue;
+            return;
         }
         if (talks.empty()) throw SourceError(pos, "a talk begins with \"talk <id>\"");
         Talk& talk = talks.back();
@@ -284,21 +292,13 @@ std::vector<Talk> parseTalks(const std::string& text, const std::string& file) {
         } else {
             throw SourceError(pos, "unknown statement \"" + statement + "\" (talk, first or row)");
         }
-    }
+    });
     return talks;
 }
 
 std::vector<Message> parseMessages(const std::string& text, const std::string& file) {
     std::vector<Message> out;
-    std::istringstream in(text);
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string t = trim(line);
-        if (t.empty() || t[0] == '#') continue;
-        const SourcePos pos{file, lineNo, int(line.find(t)) + 1};
+    forEachLine(text, file, [&](const std::string& t, const SourcePos& pos) {
         const size_t eq = t.find('=');
         if (eq == std::string::npos) throw SourceError(pos, "write \"key = text\"");
         Message m{trim(t.substr(0, eq)), trim(t.substr(eq + 1)), pos};
@@ -306,7 +306,7 @@ std::vector<Message> parseMessages(const std::string& text, const std::string& f
             throw SourceError(pos, "a message key is one word before the \"=\"");
         }
         out.push_back(std::move(m));
-    }
+    });
     return out;
 }
 
