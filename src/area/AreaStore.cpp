@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "app/StringUtil.h"
+#include "data/AreaUserData.h"
+#include "data/CharacterDataManager.h"
 #include "data/SqliteManager.h"
 
 namespace area {
@@ -23,6 +25,36 @@ HeldConnection::~HeldConnection() {
     } catch (...) {
         // Every statement of the reads is finalised, so closing has nothing of ours left to fail on.
     }
+}
+
+void storeFirstVisit(int areaId) {
+    std::vector<int> charaIds;
+    const std::string where = "area_first_reward of area " + std::to_string(areaId);
+    for (const AreaFirstReward& row : AreaData::selectAreaFirstRewardList(areaId))
+        if (row.reward_type == AreaFirstReward::CHARA)
+            charaIds.push_back(parseCharaId(row.reward_param, where));
+    CharacterDataManager* characters = CharacterDataManager::getInstance();
+    const CharacterDataManager::CreateData data = characters->makeNewData(areaId, charaIds);
+    SqliteManager::getInstance()->runInTransaction([&] {
+        AreaUserData::updateAreaIsNonFirst(areaId);
+        characters->insertInTransaction(data);
+    });
+}
+
+void storeLockOpening(const AreaLock& lock, int lastStageNo) {
+    const int areaId = lock.area_id;
+    std::vector<AreaStageUser> newStages;
+    for (int n = lock.stage_no_from; n <= lastStageNo; ++n) newStages.push_back({areaId, n, 0});
+    const std::string where =
+        "area " + std::to_string(areaId) + " lock " + std::to_string(lock.lock_no) + " open_chara_ids";
+    CharacterDataManager* characters = CharacterDataManager::getInstance();
+    const CharacterDataManager::CreateData data =
+        characters->makeNewData(areaId, parseCharaIds(lock.open_chara_ids, where));
+    SqliteManager::getInstance()->runInTransaction([&] {
+        AreaUserData::updateAreaLockOpen(areaId, lock.lock_no);
+        AreaUserData::insertIgnoreAreaStageList(newStages);
+        characters->insertInTransaction(data);
+    });
 }
 
 int parseCharaId(const std::string& text, const std::string& where) {

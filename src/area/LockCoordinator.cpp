@@ -12,11 +12,11 @@
 #include "area/AreaParam.h"
 #include "area/AreaStore.h"
 #include "area/LockNode.h"
-#include "data/SqliteManager.h"
 #include "data/AreaUserData.h"
 #include "data/CharaData.h"
 #include "data/CharaUserData.h"
 #include "data/CharacterDataManager.h"
+#include "data/SqliteManager.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -141,20 +141,10 @@ void LockCoordinator::updateOpenData() {
         last = mParam->lockList[1].stage_no_from - 1;
     else if (!mParam->stageList.empty())
         last = mParam->stageList.back().stage_no;
-    std::vector<AreaStageUser> newStages;
-    for (int n = lock.stage_no_from; n <= last; ++n) newStages.push_back({areaId, n, 0});
-    const std::vector<int> ids = parseCharaIds(lock.open_chara_ids, describeLock(lock.lock_no));
-    CharacterDataManager* characters = CharacterDataManager::getInstance();
-    const CharacterDataManager::CreateData data = characters->makeNewData(areaId, ids);
-
-    SqliteManager::getInstance()->runInTransaction([&] {
-        AreaUserData::updateAreaLockOpen(areaId, lock.lock_no);
-        AreaUserData::insertIgnoreAreaStageList(newStages);
-        characters->insertInTransaction(data);
-    });
+    storeLockOpening(lock, last);
     AnalyzeManager::getInstance()->sendAnalyze(AnalyzeManager::AREA_LOCK_OPEN, "areaId", areaId, "lockNo",
                                                lock.lock_no);
-    characters->analyzeCompleteIfNeed(areaId);
+    CharacterDataManager::getInstance()->analyzeCompleteIfNeed(areaId);
 
     mParam->lockList.erase(mParam->lockList.begin());
     HeldConnection held;
@@ -178,7 +168,7 @@ void LockCoordinator::updateOpenData() {
     }
     mParam->mediator->checkStageData();
     mParam->mediator->checkCharacterData();
-    showOpenedDialog(ids);
+    showOpenedDialog(parseCharaIds(lock.open_chara_ids, describeLock(lock.lock_no)));
 }
 
 void LockCoordinator::showOpenedDialog(const std::vector<int>& charaIds) {

@@ -133,17 +133,7 @@ void SceneArea::initArea() {
 
 void SceneArea::handleFirstVisit(const area::AreaParam& param) {
     const int areaId = param.area.area_id;
-    std::vector<int> charaIds;
-    const std::string where = "area_first_reward of area " + std::to_string(areaId);
-    for (const AreaFirstReward& row : AreaData::selectAreaFirstRewardList(areaId))
-        if (row.reward_type == AreaFirstReward::CHARA)
-            charaIds.push_back(area::parseCharaId(row.reward_param, where));
-    CharacterDataManager* characters = CharacterDataManager::getInstance();
-    const CharacterDataManager::CreateData data = characters->makeNewData(areaId, charaIds);
-    SqliteManager::getInstance()->runInTransaction([&] {
-        AreaUserData::updateAreaIsNonFirst(areaId);
-        characters->insertInTransaction(data);
-    });
+    area::storeFirstVisit(areaId);
     AnalyzeManager::getInstance()->sendAnalyze(AnalyzeManager::AREA_ENTER, "areaId", areaId);
 }
 

@@ -14,6 +14,7 @@
 #include "data/CharaUserData.h"
 #include "data/CharacterDataManager.h"
 #include "data/SqliteManager.h"
+#include "gacha/SceneGacha.h"
 #include "puzzle/StageClearRecord.h"
 #include "puzzle/StageData.h"
 
@@ -40,41 +41,22 @@ inline AreaLock nextLock(int areaId) {
     return upper.empty() ? AreaLock{} : upper.front();
 }
 
-// Opens the next lock when the area's stars reach it, as the map stores an opening; false otherwise.
+// Opens the next lock when the area's stars reach it, stored as the map stores an opening; false
+// otherwise.
 inline bool openNextLock(int areaId) {
     const std::vector<AreaLock> upper =
         AreaData::selectAreaLockListUpper(areaId, AreaUserData::selectAreaUser(areaId).open_lock_no);
     if (upper.empty() || AreaUserData::selectAreaUser(areaId).star_count < upper.front().open_star_count)
         return false;
-    const AreaLock& lock = upper.front();
     const int last =
         upper.size() > 1 ? upper[1].stage_no_from - 1 : AreaData::selectAreaStageList(areaId).back().stage_no;
-    std::vector<AreaStageUser> rows;
-    for (int n = lock.stage_no_from; n <= last; ++n) rows.push_back({areaId, n, 0});
-    auto* characters = CharacterDataManager::getInstance();
-    const CharacterDataManager::CreateData data =
-        characters->makeNewData(areaId, area::parseCharaIds(lock.open_chara_ids, "the lock's characters"));
-    SqliteManager::getInstance()->runInTransaction([&] {
-        AreaUserData::updateAreaLockOpen(areaId, lock.lock_no);
-        AreaUserData::insertIgnoreAreaStageList(rows);
-        characters->insertInTransaction(data);
-    });
+    area::storeLockOpening(upper.front(), last);
     return true;
 }
 
-// The first visit of an area: its first-reward characters, once.
+// The first visit of an area (its first-reward characters), once, as the map stores it.
 inline void visitArea(int areaId) {
-    if (AreaUserData::selectAreaUser(areaId).is_non_first) return;
-    std::vector<int> ids;
-    for (const AreaFirstReward& row : AreaData::selectAreaFirstRewardList(areaId))
-        if (row.reward_type == AreaFirstReward::CHARA)
-            ids.push_back(area::parseCharaId(row.reward_param, "reward"));
-    auto* characters = CharacterDataManager::getInstance();
-    const CharacterDataManager::CreateData data = characters->makeNewData(areaId, ids);
-    SqliteManager::getInstance()->runInTransaction([&] {
-        AreaUserData::updateAreaIsNonFirst(areaId);
-        characters->insertInTransaction(data);
-    });
+    if (!AreaUserData::selectAreaUser(areaId).is_non_first) area::storeFirstVisit(areaId);
 }
 
 // The area's residents the capsule machine can still hand out, ascending.
@@ -87,14 +69,12 @@ inline std::vector<int> capsuleCandidates(int areaId) {
     return out;
 }
 
-// One capsule draw of `charaId` in the area, stored as the machine stores it.
+// One capsule draw of `charaId` in the area, stored by the capsule machine's own writer.
 inline void drawCapsule(int areaId, int charaId) {
-    auto* characters = CharacterDataManager::getInstance();
-    const CharacterDataManager::CreateData data = characters->makeNewData(areaId, charaId);
-    SqliteManager::getInstance()->runInTransaction([&] {
-        characters->insertInTransaction(data);
-        CharaUserData::updateCharaUserIsNewChara(data.charaIds);
-    });
+    AreaChara drawn;
+    drawn.area_id = areaId;
+    drawn.chara_id = charaId;
+    SceneGacha::updateData(drawn);
 }
 
 }  // namespace contenttest
