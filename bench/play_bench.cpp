@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/MsgManager.h"
 #include "data/AppDataMaker.h"
 #include "data/AreaData.h"
 #include "data/SqliteManager.h"
@@ -24,6 +23,7 @@
 #include "puzzle/GameController.h"
 #include "puzzle/SceneGameMain.h"
 #include "puzzle/StageData.h"
+#include "text/MsgManager.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // The desktop host: dispatching host calls, the ad outcomes by mode, analytics and sharing.
 #include "host/desktop/DesktopHost.h"
 
-#include "app/AdvertiseManager.h"
+#include "bridge/AdvertiseManager.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/scene/Director.h"

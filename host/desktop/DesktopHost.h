@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HostBridge.h"
+#include "bridge/HostBridge.h"
 #include "host/desktop/AdSession.h"
 #include "host/desktop/AdsMode.h"
 #include "host/desktop/AnalyticsLog.h"

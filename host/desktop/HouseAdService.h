@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/NativeAd.h"
+#include "bridge/NativeAd.h"
 
 struct HouseAd {
     std::string title, description, sponsor, image, url;

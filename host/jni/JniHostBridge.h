@@ -5,7 +5,7 @@
 
 #include <jni.h>
 
-#include "app/HostBridge.h"
+#include "bridge/HostBridge.h"
 
 class JniHostBridge : public HostBridge {
 public:

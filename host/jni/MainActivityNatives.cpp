@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/AdvertiseManager.h"
+#include "bridge/AdvertiseManager.h"
 #include "host/jni/JniHostBridge.h"
 
 namespace {

@@ -1,14 +1,15 @@
 // Start-up of the game on any backend.
 #include "app/AppDelegate.h"
 
-#include "app/AdvertiseManager.h"
-#include "app/AnalyzeManager.h"
-#include "app/AudioManager.h"
-#include "app/MaskManager.h"
 #include "app/SceneTitle.h"
-#include "app/ShaderManager.h"
 #include "area/AreaLocation.h"
+#include "audio/AudioManager.h"
+#include "bridge/AdvertiseManager.h"
+#include "bridge/AnalyzeManager.h"
 #include "data/UserDefaultManager.h"
+#include "display/MaskManager.h"
+#include "display/SceneUtil.h"
+#include "display/ShaderManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 
@@ -37,6 +38,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     ShaderManager::getInstance()->initialize();
     MaskManager::getInstance()->initialize();
     area::AreaLocation::initialize();
+    SceneUtil::setTitleMaker([] { return SceneTitle::createScene(); });
     // The first scene shows once every sound is loaded; until then the engine shows nothing.
     AudioManager::getInstance()->initialize([this] { onSoundsLoaded(); });
     return true;

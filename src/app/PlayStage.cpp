@@ -8,16 +8,14 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "app/AudioManager.h"
-#include "app/MaskManager.h"
-#include "app/MsgManager.h"
-#include "app/SceneUtil.h"
-#include "app/StringUtil.h"
+#include "audio/AudioManager.h"
 #include "data/AppDataMaker.h"
 #include "data/AreaData.h"
 #include "data/AreaUserData.h"
 #include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
+#include "display/MaskManager.h"
+#include "display/SceneUtil.h"
 #include "engine/base/Scheduler.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -29,6 +27,8 @@
 #include "puzzle/SceneGameMain.h"
 #include "puzzle/StageData.h"
 #include "puzzle/UiButtons.h"
+#include "text/MsgManager.h"
+#include "text/StringUtil.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/DialogUtil.h"

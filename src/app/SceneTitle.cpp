@@ -1,27 +1,27 @@
 // The title scene: artwork, the tap, the data preparation with its progress text, and the way on.
 #include "app/SceneTitle.h"
 
-#include "app/SceneUtil.h"
 #include "area/SceneArea.h"
 #include "area/SceneTutorialArea.h"
+#include "display/SceneUtil.h"
 
 #include <cstdio>
 #include <iostream>
 #include <vector>
 
-#include "app/AudioManager.h"
 #include "app/DataPreparation.h"
-#include "app/MsgManager.h"
-#include "app/Util.h"
+#include "audio/AudioManager.h"
 #include "data/ItemUserData.h"
 #include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
 #include "data/UserManager.h"
+#include "display/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Utf8.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "text/MsgManager.h"
 #include "ui/TouchLayer.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/RandomUtil.h"
 #include "area/AreaAnimeController.h"
 #include "area/AreaCharacterNode.h"
 #include "area/AreaParam.h"
 #include "engine/scene/Node.h"
+#include "random/RandomUtil.h"
 #include "talk/TalkController.h"
 #include "talk/TalkDataError.h"
 

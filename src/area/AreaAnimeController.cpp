@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/StringUtil.h"
 #include "area/AreaCharacterNode.h"
 #include "area/AreaCharacterPicture.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
+#include "text/StringUtil.h"
 
 namespace area {
 

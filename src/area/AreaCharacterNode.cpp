@@ -4,15 +4,15 @@
 #include <array>
 #include <cmath>
 
-#include "app/MaskManager.h"
-#include "app/RandomUtil.h"
 #include "area/AreaCharacterPicture.h"
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
+#include "display/MaskManager.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
+#include "random/RandomUtil.h"
 
 namespace area {
 

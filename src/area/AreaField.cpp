@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Util.h"
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
+#include "display/Util.h"
 #include "engine/scene/Sprite.h"
 #include "ui/Scroll.h"
 

@@ -3,9 +3,6 @@
 
 #include <string>
 
-#include "app/AudioManager.h"
-#include "app/SceneTitle.h"
-#include "app/SceneUtil.h"
 #include "area/AreaField.h"
 #include "area/AreaParam.h"
 #include "area/AreaTutorial.h"
@@ -14,8 +11,10 @@
 #include "area/LockCoordinator.h"
 #include "area/SceneArea.h"
 #include "area/StageCoordinator.h"
+#include "audio/AudioManager.h"
 #include "collection/SceneCollection.h"
 #include "data/UserDefaultManager.h"
+#include "display/SceneUtil.h"
 #include "gacha/SceneGacha.h"
 #include "puzzle/SceneGameMain.h"
 #include "puzzle/StageData.h"
@@ -118,7 +117,7 @@ void AreaMediator::refleshUi() {
 }
 
 void AreaMediator::replaceToTitle() {
-    SceneUtil::replaceScene(SceneTitle::createScene());
+    SceneUtil::replaceToTitle();
 }
 
 void AreaMediator::replaceToCollection() {

@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/MsgManager.h"
-#include "app/StringUtil.h"
 #include "area/AreaParam.h"
 #include "data/AreaData.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "text/MsgManager.h"
+#include "text/StringUtil.h"
 #include "ui/AlertDialog.h"
 #include "ui/TouchSprite.h"
 

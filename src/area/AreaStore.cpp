@@ -4,10 +4,10 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "app/StringUtil.h"
 #include "data/AreaUserData.h"
 #include "data/CharacterDataManager.h"
 #include "data/SqliteManager.h"
+#include "text/StringUtil.h"
 
 namespace area {
 

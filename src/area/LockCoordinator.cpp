@@ -5,13 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/AnalyzeManager.h"
-#include "app/MsgManager.h"
 #include "area/AreaLocation.h"
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
 #include "area/AreaStore.h"
 #include "area/LockNode.h"
+#include "bridge/AnalyzeManager.h"
 #include "data/AreaUserData.h"
 #include "data/CharaData.h"
 #include "data/CharaUserData.h"
@@ -21,6 +20,7 @@
 #include "engine/action/ActionInterval.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
+#include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 
 namespace area {

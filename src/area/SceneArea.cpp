@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/AnalyzeManager.h"
-#include "app/AudioManager.h"
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
 #include "area/AreaStore.h"
+#include "audio/AudioManager.h"
+#include "bridge/AnalyzeManager.h"
 #include "data/CharacterDataManager.h"
 #include "data/SqliteManager.h"
 #include "data/UserDefaultManager.h"

@@ -5,15 +5,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/AudioManager.h"
-#include "app/MaskManager.h"
-#include "app/MsgManager.h"
-#include "app/SceneUtil.h"
-#include "app/Util.h"
 #include "area/SceneArea.h"
+#include "audio/AudioManager.h"
 #include "data/AreaData.h"
 #include "data/AreaUserData.h"
 #include "data/UserDefaultManager.h"
+#include "display/MaskManager.h"
+#include "display/SceneUtil.h"
+#include "display/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/input/EventDispatcher.h"
@@ -23,6 +22,7 @@
 #include "puzzle/PuzzleRoutes.h"
 #include "puzzle/SceneGameMain.h"
 #include "puzzle/StageData.h"
+#include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 #include "ui/KeyTouch.h"
 #include "ui/TouchSprite.h"

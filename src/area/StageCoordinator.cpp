@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "app/AdvertiseManager.h"
-#include "app/MsgManager.h"
 #include "area/AreaLocation.h"
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
 #include "area/AreaStageNode.h"
+#include "bridge/AdvertiseManager.h"
 #include "data/StaminaManager.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
+#include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmDialog.h"
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/MsgManager.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "text/MsgManager.h"
 #include "ui/DialogUtil.h"
 #include "ui/PageDialog.h"
 #include "ui/Stamina.h"

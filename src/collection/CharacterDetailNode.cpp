@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/Mask.h"
-#include "app/MsgManager.h"
-#include "app/ShaderManager.h"
-#include "app/Util.h"
+#include "display/Mask.h"
+#include "display/ShaderManager.h"
+#include "display/Util.h"
 #include "engine/render/Font.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "talk/TalkController.h"
+#include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 #include "ui/DialogUtil.h"
 #include "ui/TouchSprite.h"

@@ -3,15 +3,15 @@
 
 #include <cstdio>
 
-#include "app/AdvertiseManager.h"
-#include "app/MsgManager.h"
-#include "app/NativeAd.h"
-#include "app/ShaderManager.h"
+#include "bridge/AdvertiseManager.h"
+#include "bridge/NativeAd.h"
+#include "display/ShaderManager.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
+#include "text/MsgManager.h"
 #include "ui/ScrollLayer.h"
 #include "ui/TouchLayer.h"
 

@@ -1,11 +1,11 @@
 // The collection scene.
 #include "collection/SceneCollection.h"
 
-#include "app/SceneUtil.h"
-#include "app/ShaderManager.h"
-#include "app/Util.h"
 #include "collection/CharacterDetailNode.h"
 #include "collection/CollectionListNode.h"
+#include "display/SceneUtil.h"
+#include "display/ShaderManager.h"
+#include "display/Util.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"

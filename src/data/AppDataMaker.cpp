@@ -9,13 +9,13 @@
 #include <iostream>
 #include <set>
 
-#include "app/StringUtil.h"
 #include "data/SqliteManager.h"
 #include "data/SqliteQuery.h"
 #include "data/UserDefaultManager.h"
 #include "data/WallClock.h"
 #include "engine/base/Error.h"
 #include "engine/platform/FileUtils.h"
+#include "text/StringUtil.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "app/StringUtil.h"
 #include "data/SqliteQuery.h"
+#include "text/StringUtil.h"
 
 using namespace SqliteQuery;
 

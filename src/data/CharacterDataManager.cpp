@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "app/AnalyzeManager.h"
+#include "bridge/AnalyzeManager.h"
 #include "data/AreaData.h"
 #include "data/CharaUserData.h"
 #include "data/UserDefaultManager.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/Util.h"
+#include "display/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/timeline/TimelineNode.h"

@@ -1,11 +1,11 @@
 // The capsule machine scene and the storing of a draw.
 #include "gacha/SceneGacha.h"
 
-#include "app/SceneUtil.h"
 #include "collection/CharacterDetailNode.h"
 #include "data/CharaUserData.h"
 #include "data/CharacterDataManager.h"
 #include "data/SqliteManager.h"
+#include "display/SceneUtil.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "gacha/GachaEffectNode.h"

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <charconv>
 
-#include "app/StringUtil.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/FieldObjectPicture.h"
+#include "text/StringUtil.h"
 
 bool Animal::parseDirections(const std::string& text, std::vector<GameDefine::eDIRECTION>& out) {
     out.clear();

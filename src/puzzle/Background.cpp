@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/Util.h"
+#include "display/Util.h"
 #include "engine/scene/Sprite.h"
 
 std::string Background::picturePath(int width, int height) {

@@ -1,7 +1,7 @@
 // The crack's two pictures and its breaking.
 #include "puzzle/Crack.h"
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/FieldObjectPicture.h"
 #include "puzzle/GameData.h"

@@ -1,7 +1,7 @@
 // The pushed obstacle's picture and movement.
 #include "puzzle/Crap.h"
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "puzzle/FieldObjectPicture.h"
 #include "puzzle/GameData.h"
 

@@ -1,8 +1,8 @@
 // The clear screen's animation, buttons and message queue.
 #include "puzzle/EffectClear.h"
 
-#include "app/AudioManager.h"
-#include "app/Mask.h"
+#include "audio/AudioManager.h"
+#include "display/Mask.h"
 #include "ui/AlertDialog.h"
 #include "ui/FlashNode.h"
 #include "ui/Stamina.h"

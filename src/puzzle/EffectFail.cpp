@@ -1,10 +1,10 @@
 // The failure screen's wait, animation and buttons.
 #include "puzzle/EffectFail.h"
 
-#include "app/AudioManager.h"
-#include "app/Mask.h"
-#include "app/MsgManager.h"
+#include "audio/AudioManager.h"
+#include "display/Mask.h"
 #include "puzzle/EffectClear.h"
+#include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 #include "ui/FlashNode.h"
 #include "ui/Stamina.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/Util.h"
+#include "display/Util.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Node.h"
 #include "puzzle/Barricade.h"

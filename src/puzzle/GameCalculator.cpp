@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/Util.h"
+#include "display/Util.h"
 
 std::pair<int, int> GameCalculator::mData{0, 0};
 

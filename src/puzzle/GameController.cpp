@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "data/UserDefaultManager.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Node.h"

@@ -1,15 +1,15 @@
 // The controller's flows around a play: recording a clear, the heart a replay costs (with the video
 // that refills the hearts when none is left), play again and the interstitial chance.
-#include "app/AdvertiseManager.h"
-#include "app/AudioManager.h"
-#include "app/MsgManager.h"
-#include "app/RandomUtil.h"
-#include "app/SceneUtil.h"
+#include "audio/AudioManager.h"
+#include "bridge/AdvertiseManager.h"
 #include "data/StaminaManager.h"
+#include "display/SceneUtil.h"
 #include "puzzle/GameController.h"
 #include "puzzle/Hint.h"
 #include "puzzle/SceneGameMain.h"
 #include "puzzle/StageClearRecord.h"
+#include "random/RandomUtil.h"
+#include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmDialog.h"
 

@@ -1,10 +1,10 @@
 // The hint's unlock flow and its pages.
 #include "puzzle/Hint.h"
 
-#include "app/AdvertiseManager.h"
-#include "app/MsgManager.h"
+#include "bridge/AdvertiseManager.h"
 #include "puzzle/HintDialog.h"
 #include "puzzle/Simulator.h"
+#include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmDialog.h"
 

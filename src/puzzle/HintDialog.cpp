@@ -4,8 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/MsgManager.h"
-#include "app/Util.h"
+#include "display/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/scene/ClippingRectangleNode.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/Simulator.h"
+#include "text/MsgManager.h"
 #include "ui/DialogUtil.h"
 #include "ui/FlickLayer.h"
 #include "ui/TouchSprite.h"

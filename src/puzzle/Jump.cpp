@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/FieldObjectPicture.h"
 #include "puzzle/GameData.h"

@@ -1,8 +1,8 @@
 // The way out of a play.
 #include "puzzle/PuzzleRoutes.h"
 
-#include "app/AudioManager.h"
-#include "app/SceneUtil.h"
+#include "audio/AudioManager.h"
+#include "display/SceneUtil.h"
 #include "engine/scene/Director.h"
 
 PuzzleRoutes::SceneMaker& PuzzleRoutes::areaScene() {

@@ -1,8 +1,8 @@
 // The puzzle scene: building the play, the fixed-step loop, touch routing and desktop keys.
 #include "puzzle/SceneGameMain.h"
 
-#include "app/AudioManager.h"
-#include "app/Util.h"
+#include "audio/AudioManager.h"
+#include "display/Util.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "puzzle/GameCalculator.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/Util.h"
+#include "display/Util.h"
 #include "engine/scene/Node.h"
 #include "puzzle/Background.h"
 #include "puzzle/Character.h"

@@ -4,13 +4,13 @@
 #include <charconv>
 #include <functional>
 
-#include "app/AnalyzeManager.h"
-#include "app/MsgManager.h"
-#include "app/StringUtil.h"
+#include "bridge/AnalyzeManager.h"
 #include "data/CharacterDataManager.h"
 #include "data/SqliteManager.h"
 #include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
+#include "text/MsgManager.h"
+#include "text/StringUtil.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The rules guide's pages and their demonstrations.
 #include "puzzle/TutorialPuzzle.h"
 
-#include "app/MsgManager.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/TutorialDemo.h"
 #include "puzzle/UiPuzzle.h"
+#include "text/MsgManager.h"
 #include "ui/DialogUtil.h"
 #include "ui/NumNode.h"
 #include "ui/PageDialog.h"

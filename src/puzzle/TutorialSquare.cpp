@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/MsgManager.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/action/Animate.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "puzzle/TutorialDemo.h"
 #include "puzzle/UiPuzzle.h"
+#include "text/MsgManager.h"
 #include "ui/FlickLayer.h"
 #include "ui/NumNode.h"
 #include "ui/PageDialog.h"

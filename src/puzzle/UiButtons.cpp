@@ -1,7 +1,7 @@
 // The two buttons and the opened-hint mark.
 #include "puzzle/UiButtons.h"
 
-#include "app/Util.h"
+#include "display/Util.h"
 #include "engine/scene/Sprite.h"
 #include "ui/TouchSprite.h"
 

@@ -1,11 +1,11 @@
 // The pause menu's choices and the first-time guides.
 #include "puzzle/UiMenu.h"
 
-#include "app/MsgManager.h"
 #include "data/UserDefaultManager.h"
 #include "puzzle/MenuDialog.h"
 #include "puzzle/TutorialPuzzle.h"
 #include "puzzle/TutorialSquare.h"
+#include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 #include "ui/Stamina.h"
 

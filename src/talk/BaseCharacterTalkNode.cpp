@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/Util.h"
+#include "display/Util.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/scene/Sprite.h"
 #include "talk/TalkFrameNode.h"

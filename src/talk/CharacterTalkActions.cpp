@@ -1,6 +1,6 @@
 // What each action row makes a speaker do: changes that happen at once, and the timed moves, fades and
 // jumps that the speaker then runs as the row's action.
-#include "app/Util.h"
+#include "display/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/scene/Sprite.h"

@@ -3,8 +3,7 @@
 
 #include <stdexcept>
 
-#include "app/StringUtil.h"
-#include "app/Util.h"
+#include "display/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/particle/ParticleSystem.h"
@@ -12,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "talk/BaseCharacterTalkNode.h"
 #include "talk/TalkText.h"
+#include "text/StringUtil.h"
 
 namespace {
 

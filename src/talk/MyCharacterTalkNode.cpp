@@ -1,7 +1,7 @@
 // Where the player's speaker stands.
 #include "talk/MyCharacterTalkNode.h"
 
-#include "app/Util.h"
+#include "display/Util.h"
 
 MyCharacterTalkNode* MyCharacterTalkNode::create(TalkScrollViewNode* scrollView) {
     return eng::createAutoreleased<MyCharacterTalkNode>(scrollView);

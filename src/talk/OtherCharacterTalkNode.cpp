@@ -1,7 +1,7 @@
 // Where the other speaker stands.
 #include "talk/OtherCharacterTalkNode.h"
 
-#include "app/Util.h"
+#include "display/Util.h"
 
 OtherCharacterTalkNode* OtherCharacterTalkNode::create(TalkScrollViewNode* scrollView) {
     return eng::createAutoreleased<OtherCharacterTalkNode>(scrollView);

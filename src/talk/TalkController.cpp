@@ -3,12 +3,11 @@
 
 #include <stdexcept>
 
-#include "app/AnalyzeManager.h"
-#include "app/AudioManager.h"
-#include "app/Mask.h"
-#include "app/MsgManager.h"
-#include "app/Util.h"
+#include "audio/AudioManager.h"
+#include "bridge/AnalyzeManager.h"
 #include "data/UserDefaultManager.h"
+#include "display/Mask.h"
+#include "display/Util.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/scene/Label.h"
 #include "talk/EffectTalkNode.h"
@@ -17,6 +16,7 @@
 #include "talk/TalkDataCheck.h"
 #include "talk/TalkScrollViewNode.h"
 #include "talk/TalkUtil.h"
+#include "text/MsgManager.h"
 #include "ui/TouchLayer.h"
 #include "ui/TouchSprite.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/StringUtil.h"
+#include "text/StringUtil.h"
 
 namespace {
 

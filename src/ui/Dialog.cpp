@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/NodeUtil.h"
-#include "app/Util.h"
+#include "display/NodeUtil.h"
+#include "display/Util.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/scene/Label.h"

@@ -1,11 +1,11 @@
 // The timeline player wrapper: events by name and picture replacement.
 #include "ui/FlashNode.h"
 
-#include "app/StringUtil.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/TimelineNode.h"
+#include "text/StringUtil.h"
 
 namespace {
 constexpr const char* kRootMovie = "_root";

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/NodeUtil.h"
+#include "display/NodeUtil.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"

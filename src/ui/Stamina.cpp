@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
-#include "app/AdvertiseManager.h"
-#include "app/MaskManager.h"
-#include "app/MsgManager.h"
+#include "bridge/AdvertiseManager.h"
+#include "display/MaskManager.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/TouchSprite.h"

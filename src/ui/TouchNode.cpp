@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "app/AudioManager.h"
-#include "app/Mask.h"
-#include "app/NodeUtil.h"
+#include "audio/AudioManager.h"
+#include "display/Mask.h"
+#include "display/NodeUtil.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/input/EventDispatcher.h"

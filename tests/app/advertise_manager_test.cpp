@@ -2,9 +2,9 @@
 // outcome, and the volumes muted during a rewarded video and restored after it.
 #include <gtest/gtest.h>
 
-#include "app/AdvertiseManager.h"
-#include "app/AudioManager.h"
-#include "app/HostBridge.h"
+#include "audio/AudioManager.h"
+#include "bridge/AdvertiseManager.h"
+#include "bridge/HostBridge.h"
 #include "engine/headless/Harness.h"
 #include "support/RecordingHost.h"
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <map>
 
-#include "app/AdvertiseManager.h"
-#include "app/AdvertiseSettings.h"
+#include "bridge/AdvertiseManager.h"
+#include "bridge/AdvertiseSettings.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // AnalyzeManager and Share against a recording host: event names and the three logging forms.
 #include <gtest/gtest.h>
 
-#include "app/AnalyzeManager.h"
-#include "app/Share.h"
+#include "bridge/AnalyzeManager.h"
+#include "bridge/Share.h"
 #include "support/RecordingHost.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/base/Error.h"
 #include "engine/headless/Harness.h"
 #include "engine/platform/FileUtils.h"

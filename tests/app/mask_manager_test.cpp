@@ -2,8 +2,8 @@
 // touches only while visible.
 #include <gtest/gtest.h>
 
-#include "app/Mask.h"
-#include "app/MaskManager.h"
+#include "display/Mask.h"
+#include "display/MaskManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/UiFixture.h"

@@ -2,9 +2,9 @@
 // the content check uses (argument kinds of texts and of requests).
 #include <gtest/gtest.h>
 
-#include "app/MsgManager.h"
 #include "data/SqliteManager.h"
 #include "support/TempDataDir.h"
+#include "text/MsgManager.h"
 
 namespace {
 

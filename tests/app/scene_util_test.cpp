@@ -1,7 +1,7 @@
 // Scene changes: a 1.5 s fade whose optional callback runs once, 0.75 s in, when the new scene shows.
 #include <gtest/gtest.h>
 
-#include "app/SceneUtil.h"
+#include "display/SceneUtil.h"
 #include "engine/headless/Harness.h"
 #include "engine/scene/Scene.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/ShaderManager.h"
+#include "display/ShaderManager.h"
 #include "engine/base/Error.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/AudioManager.h"
 #include "app/DataPreparation.h"
-#include "app/MaskManager.h"
+#include "audio/AudioManager.h"
 #include "data/AppDataMaker.h"
 #include "data/WallClock.h"
+#include "display/MaskManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/AudioManager.h"
-#include "app/MaskManager.h"
-#include "app/ShaderManager.h"
+#include "audio/AudioManager.h"
 #include "data/UserDefaultManager.h"
+#include "display/MaskManager.h"
+#include "display/ShaderManager.h"
 #include "engine/base/Scheduler.h"
 #include "engine/headless/HeadlessAudio.h"
 #include "engine/platform/Audio.h"

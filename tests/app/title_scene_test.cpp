@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AudioManager.h"
 #include "app/DataPreparation.h"
-#include "app/MsgManager.h"
 #include "area/SceneArea.h"
 #include "area/SceneTutorialArea.h"
+#include "audio/AudioManager.h"
 #include "data/AppDataMaker.h"
 #include "data/SqliteManager.h"
 #include "data/SqliteQuery.h"
@@ -21,6 +20,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/SceneGameMain.h"
+#include "text/MsgManager.h"
 #include "title_fixture.h"
 
 namespace titletest {

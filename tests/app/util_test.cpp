@@ -1,11 +1,11 @@
 // Display and text helpers.
 #include <gtest/gtest.h>
 
-#include "app/NodeUtil.h"
-#include "app/StringUtil.h"
-#include "app/Util.h"
+#include "display/NodeUtil.h"
+#include "display/Util.h"
 #include "engine/headless/Harness.h"
 #include "engine/scene/Node.h"
+#include "text/StringUtil.h"
 
 TEST(Util, SceneScaleAndDesignOffsetFollowTheVisibleWidth) {
     {

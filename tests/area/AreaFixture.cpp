@@ -8,8 +8,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/AudioManager.h"
-#include "app/MsgManager.h"
 #include "area/AreaField.h"
 #include "area/AreaMediator.h"
 #include "area/AreaOptionDialog.h"
@@ -20,6 +18,7 @@
 #include "area/LockNode.h"
 #include "area/SceneArea.h"
 #include "area/StageCoordinator.h"
+#include "audio/AudioManager.h"
 #include "data/SqliteManager.h"
 #include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
@@ -30,8 +29,9 @@
 #include "support/FixtureSheet.h"
 #include "support/TestPaths.h"
 #include "support/UiFixture.h"
-#include "ui/TouchDataManager.h"
+#include "text/MsgManager.h"
 #include "ui/Stamina.h"
+#include "ui/TouchDataManager.h"
 #include "ui/TouchSprite.h"
 
 namespace areatest {

@@ -7,19 +7,19 @@
 #include <random>
 #include <stdexcept>
 
-#include "app/MaskManager.h"
-#include "app/MsgManager.h"
-#include "app/RandomUtil.h"
 #include "area/AreaActionController.h"
 #include "area/AreaCharacterNode.h"
 #include "area/AreaMediator.h"
 #include "area/CharacterCoordinator.h"
 #include "data/SqliteManager.h"
 #include "data/UserDefaultManager.h"
+#include "display/MaskManager.h"
+#include "random/RandomUtil.h"
 #include "support/TestPaths.h"
 #include "support/UiFixture.h"
 #include "talk/TalkController.h"
 #include "talk/TalkFrameNode.h"
+#include "text/MsgManager.h"
 
 namespace areatest {
 

@@ -6,10 +6,10 @@
 #include <set>
 #include <vector>
 
-#include "app/RandomUtil.h"
 #include "area/AreaActionController.h"
 #include "area/AreaParam.h"
 #include "area/CharacterFixture.h"
+#include "random/RandomUtil.h"
 
 namespace areatest {
 namespace {

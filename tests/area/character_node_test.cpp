@@ -4,8 +4,6 @@
 
 #include <random>
 
-#include "app/MaskManager.h"
-#include "app/RandomUtil.h"
 #include "area/AreaCharacterNode.h"
 #include "area/AreaCharacterPicture.h"
 #include "area/AreaMediator.h"
@@ -14,7 +12,9 @@
 #include "area/CharacterCoordinator.h"
 #include "area/CharacterFixture.h"
 #include "area/StageCoordinator.h"
+#include "display/MaskManager.h"
 #include "engine/scene/Sprite.h"
+#include "random/RandomUtil.h"
 #include "ui/ConfirmDialog.h"
 
 namespace areatest {

@@ -2,13 +2,13 @@
 // buttons fading while the map moves.
 #include <gtest/gtest.h>
 
-#include "app/Util.h"
 #include "area/AreaField.h"
 #include "area/AreaFixture.h"
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
 #include "area/AreaUi.h"
 #include "data/UserDefaultManager.h"
+#include "display/Util.h"
 #include "engine/scene/Sprite.h"
 #include "ui/Scroll.h"
 

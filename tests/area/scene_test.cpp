@@ -5,9 +5,6 @@
 #include <map>
 #include <string>
 
-#include "app/AudioManager.h"
-#include "app/MsgManager.h"
-#include "app/Util.h"
 #include "area/AreaField.h"
 #include "area/AreaFixture.h"
 #include "area/AreaMediator.h"
@@ -19,12 +16,15 @@
 #include "area/SceneArea.h"
 #include "area/StageCoordinator.h"
 #include "area/TutorialArea.h"
+#include "audio/AudioManager.h"
 #include "collection/SceneCollection.h"
 #include "data/UserDefaultManager.h"
+#include "display/Util.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "gacha/SceneGacha.h"
 #include "puzzle/SceneGameMain.h"
+#include "text/MsgManager.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/PageDialog.h"
 #include "ui/TouchSprite.h"

@@ -7,8 +7,6 @@
 #include <set>
 #include <string>
 
-#include "app/MaskManager.h"
-#include "app/MsgManager.h"
 #include "area/AreaCharacterNode.h"
 #include "area/AreaMediator.h"
 #include "area/AreaStageNode.h"
@@ -19,11 +17,13 @@
 #include "data/AreaData.h"
 #include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
+#include "display/MaskManager.h"
 #include "engine/headless/Harness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "support/ShippedInstall.h"
 #include "support/UiFixture.h"
+#include "text/MsgManager.h"
 #include "ui/ConfirmDialog.h"
 
 namespace {

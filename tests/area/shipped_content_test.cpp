@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/MsgManager.h"
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
 #include "area/AreaStageNode.h"
@@ -21,6 +20,7 @@
 #include "puzzle/SceneGameMain.h"
 #include "support/ShippedInstall.h"
 #include "support/UiFixture.h"
+#include "text/MsgManager.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/TouchSprite.h"
 

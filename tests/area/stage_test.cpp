@@ -1,12 +1,12 @@
 // Stage squares on the map: stars, hidden stages, the play dialog and the heart it costs.
 #include <gtest/gtest.h>
 
-#include "app/AdvertiseManager.h"
 #include "area/AreaFixture.h"
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
 #include "area/AreaStageNode.h"
 #include "area/StageCoordinator.h"
+#include "bridge/AdvertiseManager.h"
 #include "data/UserDefaultManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"

@@ -5,12 +5,7 @@
 
 #include <string>
 
-#include "app/AudioManager.h"
-#include "app/MaskManager.h"
-#include "app/MsgManager.h"
 #include "app/SceneTitle.h"
-#include "app/ShaderManager.h"
-#include "app/Util.h"
 #include "area/AreaFixture.h"
 #include "area/AreaMediator.h"
 #include "area/AreaOptionDialog.h"
@@ -18,9 +13,14 @@
 #include "area/AreaSelectNode.h"
 #include "area/AreaUi.h"
 #include "area/SceneArea.h"
+#include "audio/AudioManager.h"
 #include "collection/SceneCollection.h"
 #include "data/UserDefaultManager.h"
 #include "data/WallClock.h"
+#include "display/MaskManager.h"
+#include "display/SceneUtil.h"
+#include "display/ShaderManager.h"
+#include "display/Util.h"
 #include "engine/headless/Harness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -29,6 +29,7 @@
 #include "engine/scene/Sprite.h"
 #include "gacha/GachaUtil.h"
 #include "gacha/SceneGacha.h"
+#include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 #include "ui/KeyTouch.h"
 #include "ui/TouchLayer.h"
@@ -250,6 +251,7 @@ TEST_F(AreaUiTest, ShareSendsItsEventAndAsksTheHostAndBackToTitleLeavesTheMap) {
     EXPECT_EQ(countHostCalls("\"Share\""), 1);
     EXPECT_EQ(countHostCalls("shareApp("), 1);
 
+    SceneUtil::setTitleMaker([] { return SceneTitle::createScene(); });
     tapButton(options()->getBackTitleButton());
     EXPECT_NE(eng::findInScene<SceneTitle>(runningScene()), nullptr);
 }

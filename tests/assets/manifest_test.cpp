@@ -158,6 +158,8 @@ CodeNames scanCode(const DataValues& data) {
         while (std::getline(in, line)) {
             size_t first = line.find_first_not_of(" \t");
             if (first != std::string::npos && line.compare(first, 2, "//") == 0) continue;
+            // An include names a header, never an asset, even in a folder named like an asset kind.
+            if (first != std::string::npos && line.compare(first, 8, "#include") == 0) continue;
             source += line + "\n";
         }
         std::string where = fs::relative(entry.path(), assettest::codeRoot()).generic_string();

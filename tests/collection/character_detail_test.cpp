@@ -3,10 +3,10 @@
 // closed talks, and the close button in its two uses.
 #include <gtest/gtest.h>
 
-#include "app/ShaderManager.h"
 #include "collection/CharacterDetailNode.h"
 #include "data/CharaData.h"
 #include "data/CharaUserData.h"
+#include "display/ShaderManager.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"

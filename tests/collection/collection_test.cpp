@@ -3,13 +3,13 @@
 // native-ad block with and without an ad.
 #include <gtest/gtest.h>
 
-#include "app/AdvertiseManager.h"
-#include "app/NativeAd.h"
-#include "app/ShaderManager.h"
+#include "bridge/AdvertiseManager.h"
+#include "bridge/NativeAd.h"
 #include "collection/CharacterDetailNode.h"
 #include "collection/CharacterListNode.h"
 #include "collection/CollectionListNode.h"
 #include "collection/SceneCollection.h"
+#include "display/ShaderManager.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/MsgManager.h"
 #include "data/AppDataMaker.h"
 #include "data/SqliteManager.h"
 #include "data/SqliteQuery.h"
 #include "support/TempDataDir.h"
+#include "text/MsgManager.h"
 
 namespace contenttest {
 

@@ -9,8 +9,6 @@
 #include <set>
 
 #include "ContentPackage.h"
-#include "app/MsgManager.h"
-#include "app/StringUtil.h"
 #include "data/AreaData.h"
 #include "data/CharaData.h"
 #include "data/MsgData.h"
@@ -19,6 +17,8 @@
 #include "stagelib/MessageRequests.h"
 #include "support/TestPaths.h"
 #include "talk/TalkUtil.h"
+#include "text/MsgManager.h"
+#include "text/StringUtil.h"
 
 namespace {
 

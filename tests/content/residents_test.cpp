@@ -12,7 +12,6 @@
 
 #include "ContentPackage.h"
 #include "Progress.h"
-#include "app/MaskManager.h"
 #include "area/AreaCharacterNode.h"
 #include "area/AreaLocation.h"
 #include "area/AreaMediator.h"
@@ -21,6 +20,7 @@
 #include "data/CharaData.h"
 #include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
+#include "display/MaskManager.h"
 #include "engine/headless/Harness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"

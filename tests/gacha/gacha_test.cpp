@@ -7,11 +7,10 @@
 
 #include <random>
 
-#include "app/AdvertiseManager.h"
-#include "app/MaskManager.h"
-#include "app/RandomUtil.h"
+#include "bridge/AdvertiseManager.h"
 #include "collection/CharacterDetailNode.h"
 #include "data/UserDefaultManager.h"
+#include "display/MaskManager.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -21,6 +20,7 @@
 #include "gacha/GachaUtil.h"
 #include "gacha/SceneGacha.h"
 #include "puzzle/PuzzleRoutes.h"
+#include "random/RandomUtil.h"
 #include "support/CollectionFixture.h"
 #include "ui/AlertDialog.h"
 #include "ui/SlidePageView.h"

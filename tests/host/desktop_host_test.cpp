@@ -8,9 +8,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/AdvertiseManager.h"
-#include "app/AnalyzeManager.h"
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
+#include "bridge/AdvertiseManager.h"
+#include "bridge/AnalyzeManager.h"
 #include "engine/headless/Harness.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Clipboard.h"

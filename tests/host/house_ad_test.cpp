@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/NativeAd.h"
+#include "bridge/NativeAd.h"
 #include "engine/headless/Harness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AdvertiseManager.h"
-#include "app/AnalyzeManager.h"
-#include "app/AudioManager.h"
-#include "app/HostBridge.h"
-#include "app/Share.h"
+#include "audio/AudioManager.h"
+#include "bridge/AdvertiseManager.h"
+#include "bridge/AnalyzeManager.h"
+#include "bridge/HostBridge.h"
+#include "bridge/Share.h"
 #include "host/jni/JniHostBridge.h"
 
 // The JVM signals itself (SIGSEGV for null checks and safepoints), and keeps memory for the process's life.

@@ -7,15 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/AudioManager.h"
-#include "app/MaskManager.h"
-#include "app/MsgManager.h"
+#include "audio/AudioManager.h"
 #include "data/AppDataMaker.h"
 #include "data/AreaData.h"
 #include "data/SqliteManager.h"
 #include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
 #include "data/WallClock.h"
+#include "display/MaskManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -38,6 +37,7 @@
 #include "support/FixtureSheet.h"
 #include "support/TestPaths.h"
 #include "support/UiFixture.h"
+#include "text/MsgManager.h"
 #include "ui/KeyTouch.h"
 #include "ui/Stamina.h"
 #include "ui/TouchDataManager.h"

@@ -3,9 +3,8 @@
 #include <random>
 
 #include "PlayFixture.h"
-#include "app/AdvertiseManager.h"
-#include "app/AudioManager.h"
-#include "app/RandomUtil.h"
+#include "audio/AudioManager.h"
+#include "bridge/AdvertiseManager.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/EffectFail.h"
 #include "puzzle/GameController.h"
@@ -14,6 +13,7 @@
 #include "puzzle/UiButtons.h"
 #include "puzzle/UiMenu.h"
 #include "puzzle/UiPuzzle.h"
+#include "random/RandomUtil.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/DialogUtil.h"

@@ -2,7 +2,7 @@
 // the fixed steps, the board's place on wide screens, the results and their screens, and stages that
 // cannot be played.
 #include "PlayFixture.h"
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "puzzle/Barricade.h"
 #include "puzzle/Character.h"
 #include "puzzle/EffectClear.h"

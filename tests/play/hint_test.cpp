@@ -2,7 +2,7 @@
 // page turning, and the unlock flow behind a rewarded video with each outcome the host reports.
 #include "puzzle/Hint.h"
 #include "PlayFixture.h"
-#include "app/AdvertiseManager.h"
+#include "bridge/AdvertiseManager.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/Barricade.h"

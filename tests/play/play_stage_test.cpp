@@ -2,8 +2,8 @@
 // touches once the play takes them (paging through guides on the way), the summary, and the errors
 // that name what cannot be played.
 #include "PlayFixture.h"
-#include "app/AdvertiseManager.h"
 #include "app/PlayStage.h"
+#include "bridge/AdvertiseManager.h"
 #include "data/AreaUserData.h"
 #include "data/SqliteManager.h"
 #include "data/UserDefaultManager.h"

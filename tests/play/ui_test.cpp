@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "PlayFixture.h"
-#include "app/SceneUtil.h"
+#include "display/SceneUtil.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"

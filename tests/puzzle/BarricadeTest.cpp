@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PuzzleFixture.h"
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/Animal.h"

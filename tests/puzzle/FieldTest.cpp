@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "PuzzleFixture.h"
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/action/ActionManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/GameCalculator.h"

@@ -5,15 +5,15 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/AdvertiseManager.h"
-#include "app/AnalyzeManager.h"
-#include "app/MaskManager.h"
-#include "app/MsgManager.h"
-#include "app/ShaderManager.h"
+#include "bridge/AdvertiseManager.h"
+#include "bridge/AnalyzeManager.h"
 #include "data/SqliteManager.h"
 #include "data/WallClock.h"
+#include "display/MaskManager.h"
+#include "display/ShaderManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
+#include "text/MsgManager.h"
 
 namespace qptest {
 

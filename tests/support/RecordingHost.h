@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/HostBridge.h"
+#include "bridge/HostBridge.h"
 
 namespace qptest {
 

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <string>
 
-#include "app/MsgManager.h"
 #include "data/AppDataMaker.h"
 #include "data/StaminaManager.h"
 #include "engine/platform/FileUtils.h"
 #include "support/RecordingHost.h"
 #include "support/TempDataDir.h"
+#include "text/MsgManager.h"
 
 namespace qptest {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Image.h"

@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/AudioManager.h"
-#include "app/MsgManager.h"
+#include "audio/AudioManager.h"
 #include "data/SqliteManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -18,6 +17,7 @@
 #include "support/TestPaths.h"
 #include "talk/TalkFrameNode.h"
 #include "talk/TalkScrollViewNode.h"
+#include "text/MsgManager.h"
 #include "ui/TouchDataManager.h"
 #include "ui/TouchSprite.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "TalkFixture.h"
-#include "app/Util.h"
+#include "display/Util.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "talk/BaseCharacterTalkNode.h"

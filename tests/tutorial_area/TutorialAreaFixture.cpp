@@ -3,14 +3,13 @@
 
 #include <filesystem>
 
-#include "app/MaskManager.h"
-#include "app/MsgManager.h"
 #include "area/SceneArea.h"
 #include "area/SceneTutorialArea.h"
 #include "data/AppDataMaker.h"
 #include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
 #include "data/WallClock.h"
+#include "display/MaskManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -19,6 +18,7 @@
 #include "puzzle/SceneGameMain.h"
 #include "puzzle/StageData.h"
 #include "support/UiFixture.h"
+#include "text/MsgManager.h"
 #include "ui/KeyTouch.h"
 #include "ui/TouchDataManager.h"
 

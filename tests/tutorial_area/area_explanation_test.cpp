@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "TutorialAreaFixture.h"
-#include "app/MsgManager.h"
 #include "area/AreaParam.h"
 #include "area/SceneArea.h"
 #include "area/TutorialArea.h"
@@ -13,6 +12,7 @@
 #include "data/UserDefaultManager.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "text/MsgManager.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/PageDialog.h"
 #include "ui/Stamina.h"

@@ -2,8 +2,8 @@
 // alert's and confirmation's message layout and buttons, and the page dialog's buttons and lazy pages.
 #include <gtest/gtest.h>
 
-#include "app/AudioManager.h"
-#include "app/Util.h"
+#include "audio/AudioManager.h"
+#include "display/Util.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"

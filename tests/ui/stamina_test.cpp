@@ -2,16 +2,16 @@
 // recovery video flow with each outcome the host can report.
 #include <gtest/gtest.h>
 
-#include "app/AdvertiseManager.h"
-#include "app/MaskManager.h"
-#include "app/MsgManager.h"
+#include "bridge/AdvertiseManager.h"
 #include "data/StaminaManager.h"
 #include "data/WallClock.h"
+#include "display/MaskManager.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/RecordingHost.h"
 #include "support/UiFixture.h"
+#include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/Stamina.h"

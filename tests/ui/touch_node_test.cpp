@@ -2,7 +2,7 @@
 // touch lock, disabled and hidden nodes, swallowing, and flick directions.
 #include <gtest/gtest.h>
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

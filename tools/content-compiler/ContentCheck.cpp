@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/MsgManager.h"
+#include "text/MsgManager.h"
 
 namespace content {
 

@@ -8,8 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/AudioManager.h"
-#include "app/MsgManager.h"
+#include "audio/AudioManager.h"
 #include "data/AppDataMaker.h"
 #include "data/SqliteManager.h"
 #include "data/StaminaManager.h"
@@ -24,6 +23,7 @@
 #include "puzzle/FieldObjectPicture.h"
 #include "stagelib/JsonSource.h"
 #include "stagelib/MessageRequests.h"
+#include "text/MsgManager.h"
 
 namespace stagetool {
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/StringUtil.h"
 #include "puzzle/GameDefine.h"
+#include "text/StringUtil.h"
 
 namespace stagetool {
 

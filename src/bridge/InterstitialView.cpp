@@ -1,7 +1,7 @@
 // The interstitial is one host call.
-#include "app/InterstitialView.h"
+#include "bridge/InterstitialView.h"
 
-#include "app/HostBridge.h"
+#include "bridge/HostBridge.h"
 
 void InterstitialView::show() {
     HostBridge::callHost("showAdInterstitial", "()V");

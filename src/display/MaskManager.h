@@ -3,7 +3,7 @@
 // that nested shows need as many hides before the mask goes.
 #pragma once
 
-#include "app/Mask.h"
+#include "display/Mask.h"
 #include "engine/base/Ref.h"
 
 class MaskManager {

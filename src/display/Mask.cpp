@@ -1,8 +1,8 @@
 // The touch-swallowing full-screen mask.
-#include "app/Mask.h"
+#include "display/Mask.h"
 
-#include "app/NodeUtil.h"
-#include "app/Util.h"
+#include "display/NodeUtil.h"
+#include "display/Util.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

@@ -1,12 +1,12 @@
 // Looking up, checking and formatting the game's messages.
-#include "app/MsgManager.h"
+#include "text/MsgManager.h"
 
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/StringUtil.h"
 #include "data/MsgData.h"
+#include "text/StringUtil.h"
 
 namespace {
 

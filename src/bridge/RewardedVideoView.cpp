@@ -1,7 +1,7 @@
 // Showing a rewarded video through the host and running the stored outcome callbacks.
-#include "app/RewardedVideoView.h"
+#include "bridge/RewardedVideoView.h"
 
-#include "app/HostBridge.h"
+#include "bridge/HostBridge.h"
 
 void RewardedVideoView::setAdEvent(Callback rewarded, Callback closed, Callback noLoad) {
     mOnRewarded = std::move(rewarded);

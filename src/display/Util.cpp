@@ -1,5 +1,5 @@
 // Visible-area helpers.
-#include "app/Util.h"
+#include "display/Util.h"
 
 #include <algorithm>
 
@@ -29,6 +29,10 @@ float Util::getSceneScaleY() {
     return std::min(1.0f, kDesignWidth / width);
 }
 
-bool Util::isWidthLongerScreen() { return getSceneScaleY() < 1.0f; }
+bool Util::isWidthLongerScreen() {
+    return getSceneScaleY() < 1.0f;
+}
 
-int Util::getResolution0X() { return static_cast<int>(getDisplayVisibleSize().width * 0.5f - 375.0f); }
+int Util::getResolution0X() {
+    return static_cast<int>(getDisplayVisibleSize().width * 0.5f - 375.0f);
+}

@@ -15,4 +15,9 @@ public:
     static void replaceScene(eng::Scene* scene);
     // The callback runs 0.75 s after the change begins, when the new scene becomes visible.
     static void replaceScene(eng::Scene* scene, const std::function<void()>& callback);
+
+    // The title is made by the top-level wiring, which registers it here, so scenes deep in the game can
+    // go back to it without knowing it. Without a registered maker, going to the title does nothing.
+    static void setTitleMaker(std::function<eng::Scene*()> make);
+    static void replaceToTitle();
 };

@@ -1,7 +1,7 @@
 // Sharing is the host's "shareApp".
-#include "app/Share.h"
+#include "bridge/Share.h"
 
-#include "app/HostBridge.h"
+#include "bridge/HostBridge.h"
 
 void Share::share() {
     HostBridge::callHost("shareApp", "()V");

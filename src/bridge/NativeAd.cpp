@@ -1,5 +1,5 @@
 // The installed native-ad service, and the one in use when none is: it never delivers.
-#include "app/NativeAd.h"
+#include "bridge/NativeAd.h"
 
 namespace {
 

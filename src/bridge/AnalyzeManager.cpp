@@ -1,9 +1,9 @@
 // Event names by type, forwarded to Analyze.
-#include "app/AnalyzeManager.h"
+#include "bridge/AnalyzeManager.h"
 
 #include <stdexcept>
 
-#include "app/Analyze.h"
+#include "bridge/Analyze.h"
 
 AnalyzeManager* AnalyzeManager::getInstance() {
     // Lives until the process ends, like every manager.

@@ -1,5 +1,5 @@
 // Sound files by type, the BGM state (type and instance id) and the two volumes.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 
 #include <stdexcept>
 

@@ -1,5 +1,5 @@
 // The installed host and the convenience call on the host activity class.
-#include "app/HostBridge.h"
+#include "bridge/HostBridge.h"
 
 namespace {
 std::unique_ptr<HostBridge>& slot() {

@@ -1,5 +1,5 @@
 // Text helpers.
-#include "app/StringUtil.h"
+#include "text/StringUtil.h"
 
 #include <algorithm>
 
@@ -13,16 +13,22 @@ std::string StringUtil::replace(std::string text, const std::string& from, const
     return text;
 }
 
-std::string StringUtil::replaceNewLine(const std::string& text) { return replace(text, "\\r\\n", "\r\n"); }
+std::string StringUtil::replaceNewLine(const std::string& text) {
+    return replace(text, "\\r\\n", "\r\n");
+}
 
 std::string StringUtil::erase(std::string text, char c) {
     text.erase(std::remove(text.begin(), text.end(), c), text.end());
     return text;
 }
 
-std::string StringUtil::to_string(int value) { return std::to_string(value); }
+std::string StringUtil::to_string(int value) {
+    return std::to_string(value);
+}
 
-std::string StringUtil::to_string(int64_t value) { return std::to_string(value); }
+std::string StringUtil::to_string(int64_t value) {
+    return std::to_string(value);
+}
 
 std::vector<std::string> StringUtil::split(const std::string& text, char separator) {
     std::vector<std::string> pieces;

@@ -1,12 +1,12 @@
 // The ad bridge: the views, the volume save/mute/restore around a rewarded video, and the host's reports.
-#include "app/AdvertiseManager.h"
+#include "bridge/AdvertiseManager.h"
 
-#include "app/AdvertiseSettings.h"
-#include "app/AudioManager.h"
-#include "app/BannerView.h"
-#include "app/InterstitialView.h"
-#include "app/RewardedVideoView.h"
-#include "app/Share.h"
+#include "audio/AudioManager.h"
+#include "bridge/AdvertiseSettings.h"
+#include "bridge/BannerView.h"
+#include "bridge/InterstitialView.h"
+#include "bridge/RewardedVideoView.h"
+#include "bridge/Share.h"
 
 const std::string AdvertiseManager::ADX_BANNER_ID = "define in java";
 const std::string AdvertiseManager::ADX_INTERSTITIAL_ID = "define in java";

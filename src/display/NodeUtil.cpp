@@ -1,5 +1,5 @@
 // Visibility up the tree.
-#include "app/NodeUtil.h"
+#include "display/NodeUtil.h"
 
 #include "engine/scene/Node.h"
 

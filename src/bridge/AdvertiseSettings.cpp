@@ -1,5 +1,5 @@
 // Reading and checking the ad account settings.
-#include "app/AdvertiseSettings.h"
+#include "bridge/AdvertiseSettings.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Showing and hiding the shared masks by counting.
-#include "app/MaskManager.h"
+#include "display/MaskManager.h"
 
-#include "app/Mask.h"
+#include "display/Mask.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

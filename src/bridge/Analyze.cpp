@@ -1,7 +1,7 @@
 // The three forms of the host's logging method, one per parameter count.
-#include "app/Analyze.h"
+#include "bridge/Analyze.h"
 
-#include "app/HostBridge.h"
+#include "bridge/HostBridge.h"
 
 void Analyze::analyze(const std::string& eventName) {
     HostBridge::callHost("sendLogBase", "(Ljava/lang/String;)V", {eventName});

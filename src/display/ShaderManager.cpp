@@ -1,5 +1,5 @@
 // The normal and greyscale program states.
-#include "app/ShaderManager.h"
+#include "display/ShaderManager.h"
 
 #include <stdexcept>
 
