@@ -1,6 +1,8 @@
 // Packaged-file lookup and the writable directory.
 #include "engine/platform/FileUtils.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +89,24 @@ void FileUtils::createDirectories(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
     if (ec || !fs::is_directory(path)) throw FileError(path, "cannot create directory: " + ec.message());
+}
+
+void FileUtils::checkWritableDirectory(const std::string& path) {
+    createDirectories(path);
+    // Permission bits alone do not tell (a read-only mount, or a user who may ignore them), so try.
+    const fs::path trial = fs::path(path) / (".write-test-" + std::to_string(::getpid()));
+    {
+        std::ofstream out(trial, std::ios::binary | std::ios::trunc);
+        out << "ok";
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(trial, ignored);
+            throw FileError(path, "the directory is not writable");
+        }
+    }
+    std::error_code ec;
+    fs::remove(trial, ec);
 }
 
 std::string FileUtils::getWritablePath() const {

@@ -31,6 +31,9 @@ public:
     static std::string defaultWritablePath();
     // Creates a directory and its parents; throws FileError when it cannot.
     static void createDirectories(const std::string& path);
+    // Creates the directory when missing and proves that a file can be written in it (a trial file is
+    // made and removed); throws FileError naming the directory when it cannot.
+    static void checkWritableDirectory(const std::string& path);
 
 private:
     FileUtils() = default;

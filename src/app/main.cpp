@@ -7,7 +7,9 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/PlayStage.h"
+#include "app/StartFolders.h"
 #include "engine/headless/HeadlessRun.h"
+#include "engine/platform/ExecutablePath.h"
 #include "engine/platform/FileUtils.h"
 #include "host/desktop/DesktopHost.h"
 #if QP_HAVE_DESKTOP
@@ -25,14 +27,16 @@ bool hasDisplay() {
 int run(const CommandLine& cl) {
     auto* files = eng::FileUtils::getInstance();
     // Relative folders are taken from the working directory, as a user typing them expects.
-    std::vector<std::string> search;
-    for (const auto& dir : cl.assetDirs) search.push_back(std::filesystem::absolute(dir).string());
-    search.push_back(QP_BUILD_ASSETS);
-    search.push_back(QP_SOURCE_ASSETS);
-    files->setSearchPaths(search);
-    if (!cl.dataDir.empty()) files->setWritablePath(std::filesystem::absolute(cl.dataDir).string());
-    std::string dataDir = files->getWritablePath();  // created here, so a bad directory fails early
-    if (cl.run.verbose) std::cerr << "data directory: " << dataDir << "\n";
+    files->setSearchPaths(
+        StartFolders::assetSearchPaths(cl.assetDirs, StartFolders::packageCandidates(eng::executableFolder())));
+    const std::string dataDir = cl.dataDir.empty() ? eng::FileUtils::defaultWritablePath()
+                                                   : std::filesystem::absolute(cl.dataDir).string();
+    StartFolders::checkDataFolder(dataDir);  // here, so a bad folder fails before anything runs
+    files->setWritablePath(dataDir);
+    if (cl.run.verbose) {
+        for (const std::string& path : files->getSearchPaths()) std::cerr << "packaged files: " << path << "\n";
+        std::cerr << "data directory: " << dataDir << "\n";
+    }
 
     DesktopHost::install(cl.ads);
     AppDelegate app;
@@ -84,6 +88,9 @@ int main(int argc, char** argv) {
         const int status = run(cl);
         if (!cl.playStage.empty()) std::cout << PlayStage::summaryJson() << std::endl;
         return status;
+    } catch (const StartFolders::Error& e) {
+        std::cerr << "quimbel-puzzle: " << e.what() << "\n";
+        return e.status;
     } catch (const std::exception& e) {
         std::cerr << "quimbel-puzzle: fatal error: " << e.what() << "\n";
         return 1;

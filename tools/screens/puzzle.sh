@@ -18,7 +18,7 @@ if [ "${1:-}" = "--readme" ]; then
     shift
 fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
-game=${1:-$root/build/release/src/quimbel-puzzle}
+game=${1:-$root/build/release/quimbel-puzzle}
 out=${2:-$root/build/screens}
 [ -x "$game" ] || { echo "puzzle.sh: no game binary at $game (build it first, or pass its path)" >&2; exit 2; }
 command -v xvfb-run >/dev/null || { echo "puzzle.sh: xvfb-run is missing (Debian package xvfb)" >&2; exit 2; }

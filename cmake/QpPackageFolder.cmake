@@ -1,0 +1,17 @@
+# The package folder: ${CMAKE_BINARY_DIR}/assets holds everything the game reads and every package ships.
+# The asset builders (QpAssets) and the content compiler (QpContent) write the generated files there; this
+# copies the committed hand-written ones (schema scripts, shaders, configuration) beside them. The list of
+# data versions, init/version.txt, is the content compiler's, so the committed copy is not taken.
+# The target package_folder stands for the complete folder.
+set(qp_handwritten_root ${CMAKE_SOURCE_DIR}/assets)
+file(GLOB_RECURSE qp_handwritten RELATIVE ${qp_handwritten_root} CONFIGURE_DEPENDS ${qp_handwritten_root}/*)
+list(REMOVE_ITEM qp_handwritten init/version.txt)
+set(qp_handwritten_copies)
+foreach(rel ${qp_handwritten})
+  add_custom_command(OUTPUT ${QP_ASSETS_OUT}/${rel}
+    COMMAND ${CMAKE_COMMAND} -E copy ${qp_handwritten_root}/${rel} ${QP_ASSETS_OUT}/${rel}
+    DEPENDS ${qp_handwritten_root}/${rel} VERBATIM)
+  list(APPEND qp_handwritten_copies ${QP_ASSETS_OUT}/${rel})
+endforeach()
+add_custom_target(package_folder ALL DEPENDS ${qp_handwritten_copies})
+add_dependencies(package_folder assets content)
