@@ -70,7 +70,7 @@ game="$dest/usr/bin/quimbel-puzzle"
 [ -x "$game" ] || fail "no executable at $game"
 for f in share/quimbel-puzzle/init/version.txt share/quimbel-puzzle/init/1.0.1/ddl_0.sql \
     share/quimbel-puzzle/init/1.0.1/dml_0.sql share/quimbel-puzzle/shader/glayscale.frag \
-    share/quimbel-puzzle/fonts/uzura.ttf share/quimbel-puzzle/image/title/title_bg.png \
+    share/quimbel-puzzle/fonts/uzura.ttf share/quimbel-puzzle/image/title/title_bg01.png \
     share/applications/quimbel-puzzle.desktop share/icons/hicolor/scalable/apps/quimbel-puzzle.svg \
     share/icons/hicolor/48x48/apps/quimbel-puzzle.png share/icons/hicolor/256x256/apps/quimbel-puzzle.png \
     share/doc/quimbel-puzzle/copyright share/doc/quimbel-puzzle/uzura_LICENSE.txt; do
