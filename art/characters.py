@@ -10,7 +10,8 @@ nigiri jumping, 009 an ikura gunkan and 014 an inari pouch laughing. Area 1 (the
 tamago, 003 a teapot, 004 ebi, 006 a cucumber roll, 007 maguro, 009 ikura. Area 2 (the tuna harbour):
 005 salmon, 011 sea urchin, 012 scallop, 014 inari, 023 octopus, 025 pickled ginger. Area 3 (the lake at
 dusk): 010 eel, 016 a thick roll, 017 negitoro, 024 a miso-soup bowl, 026 a steamed-egg cup, 029 a soy
-dish.
+dish. The data version 1.0.3 brings 027, a crab-stick nigiri at the harbour, and 032, a sweetfish nigiri at
+the lake. Their map animations' pictures are art/character_moves.py's.
 """
 
 from board import hero
@@ -489,6 +490,10 @@ RESIDENTS = {
     17: lambda p: gunkan(p, negitoro_heap),
     24: lambda p: vessel(p, bowl_body(P["tuna"], P["tuna_shade"], P["caramel_light"]), miso_top),
     26: lambda p: vessel(p, bowl_body(P["plate"], P["plate_shade"], P["egg"]), chawan_lid),
+    # The two residents of the data version 1.0.3: a crab-stick nigiri at the harbour and a sweetfish
+    # nigiri at the lake.
+    27: lambda p: nigiri(p, P["rice"], P["rice_shade"], deco=stripes(P["tuna"], 7, 0.9)),
+    32: lambda p: nigiri(p, P["grey_light"], P["grey"], deco=stripes(P["gold_light"], 3, 0.7)),
 }
 
 

@@ -1,7 +1,8 @@
 // The asset manifest: every packaged picture, sound, font, timeline or particle path (and sheet frame) that
 // the game's code names exists among the built assets, and every built file is named by something: the
-// code, another built file (a sheet's image, a timeline's pictures, a particle texture, a font's licence),
-// or the list of names awaiting the screens that will use them (awaited_names.txt).
+// code, the compiled data (the pictures of map animations and talks), another built file (a sheet's
+// image, a timeline's pictures, a particle texture, a font's licence), or the list of names awaiting the
+// screens that will use them (awaited_names.txt).
 //
 // Names come from the string literals of src/: whole paths and frame names, "%d"-style formats expanded
 // over the values the game uses (kExpansions), and prefixes that code completes at run time (such as
@@ -29,29 +30,48 @@ struct DataValues {
     std::vector<int> areaIds{1, 2, 3};
     // Background tiles of each area map (bg_column_count x bg_row_count): the maps are drawn 3 x 4.
     int areaTileCount = 12;
-    // Speech-frame types of the talk rows: the plain bubble the talks of content/ use, and the centred
-    // narration frame the talk code knows.
+    // Speech-frame types of the talk rows: those of the compiled talks (builtTalkFrameTypes), or the plain
+    // bubble and the centred narration frame the talk code knows when no content is compiled.
     std::vector<int> talkFrameTypes{1, 4};
 };
+
+// Calls `each` with every line of the compiled data scripts (init/<version>/dml_N.sql of the build's
+// assets).
+template <typename Each>
+void eachDataLine(Each each) {
+    const fs::path init = fs::path(assettest::builtRoot()) / "init";
+    if (!fs::is_directory(init)) return;
+    for (const auto& entry : fs::recursive_directory_iterator(init)) {
+        if (entry.path().extension() != ".sql") continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) each(line);
+    }
+}
 
 // The character ids of the chara rows in the compiled data scripts (init/<version>/dml_N.sql of the
 // build's assets), ascending; {1}, the player's own, when no content is compiled.
 std::vector<int> builtCharacterIds() {
     std::set<int> ids;
-    const fs::path init = fs::path(assettest::builtRoot()) / "init";
     const std::regex row(R"(insert into chara values \((\d+),)");
-    if (fs::is_directory(init)) {
-        for (const auto& entry : fs::recursive_directory_iterator(init)) {
-            if (entry.path().extension() != ".sql") continue;
-            std::ifstream in(entry.path());
-            std::string line;
-            std::smatch m;
-            while (std::getline(in, line))
-                if (std::regex_search(line, m, row)) ids.insert(std::stoi(m[1].str()));
-        }
-    }
+    eachDataLine([&](const std::string& line) {
+        std::smatch m;
+        if (std::regex_search(line, m, row)) ids.insert(std::stoi(m[1].str()));
+    });
     if (ids.empty()) return {1};
     return std::vector<int>(ids.begin(), ids.end());
+}
+
+// The frame types of the speakers' talk rows in the compiled data scripts (effect rows, target 3, show
+// no frame), ascending; empty without content.
+std::vector<int> builtTalkFrameTypes() {
+    std::set<int> types;
+    const std::regex row(R"(insert into chara_action_talk values \(-?\d+, -?\d+, (-?\d+), -?\d+, (-?\d+),)");
+    eachDataLine([&](const std::string& line) {
+        std::smatch m;
+        if (std::regex_search(line, m, row) && m[1].str() != "3") types.insert(std::stoi(m[2].str()));
+    });
+    return std::vector<int>(types.begin(), types.end());
 }
 
 // The board sizes the puzzle layout fits: widths 4 to 8, heights from 3 to the tallest board that stays
@@ -193,6 +213,25 @@ CodeNames scanCode(const DataValues& data) {
     return out;
 }
 
+// The pictures the compiled data names: map animation steps and talk rows (a speaker's picture, an effect's
+// picture), a "%03d" in them expanded over every character id.
+std::set<std::string> namedByData(const DataValues& data) {
+    std::set<std::string> out;
+    const std::regex picture("image/[A-Za-z0-9_./%-]+\\.png");
+    eachDataLine([&](const std::string& line) {
+        for (std::sregex_iterator it(line.begin(), line.end(), picture), end; it != end; ++it) {
+            const std::string name = it->str();
+            const size_t specs = std::count(name.begin(), name.end(), '%');
+            if (specs == 0) {
+                out.insert(name);
+                continue;
+            }
+            for (int id : data.characterIds) out.insert(format(name, std::vector<int>(specs, id)));
+        }
+    });
+    return out;
+}
+
 // The awaited list: packaged names no code names yet, each with the screen that will.
 std::map<std::string, std::string> awaitedNames() {
     std::map<std::string, std::string> out;
@@ -244,7 +283,12 @@ protected:
                                     << "; build the 'assets' target";
         frames = assettest::sheetFrames();
         data.characterIds = builtCharacterIds();
+        for (int type : builtTalkFrameTypes())
+            if (std::find(data.talkFrameTypes.begin(), data.talkFrameTypes.end(), type) ==
+                data.talkFrameTypes.end())
+                data.talkFrameTypes.push_back(type);
         code = scanCode(data);
+        byData = namedByData(data);
         for (const std::string& f : built) basenames.insert(f.substr(f.find_last_of('/') + 1));
     }
     bool exists(const std::string& name) const {
@@ -252,7 +296,7 @@ protected:
         return built.count(name) || fs::exists(assettest::sourceRoot() + name);
     }
     DataValues data;
-    std::set<std::string> built, basenames;
+    std::set<std::string> built, basenames, byData;
     std::map<std::string, std::string> frames;
     CodeNames code;
 };
@@ -274,7 +318,8 @@ TEST_F(Manifest, NothingBuiltIsOrphaned) {
     std::map<std::string, std::string> awaited = awaitedNames();
     std::set<std::string> byFiles = namedByBuiltFiles(built);
     auto named = [&](const std::string& name) {
-        if (code.names.count(name) || byFiles.count(name) || awaited.count(name)) return true;
+        if (code.names.count(name) || byData.count(name) || byFiles.count(name) || awaited.count(name))
+            return true;
         for (const auto& [prefix, where] : code.prefixes)
             if (name.starts_with(prefix)) return true;
         return false;

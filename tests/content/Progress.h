@@ -59,6 +59,28 @@ inline void visitArea(int areaId) {
     if (!AreaUserData::selectAreaUser(areaId).is_non_first) area::storeFirstVisit(areaId);
 }
 
+// Plays every area as far as it goes: visits each open area, clears every open stage perfectly and opens
+// each lock as soon as the stars allow, until nothing more opens. The capsule machines are left alone.
+inline void playEverythingOpen() {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const Area& area : AreaData::selectAreaListExcludeTutorial()) {
+            const int id = area.area_id;
+            if (AreaUserData::selectAreaUserMap(std::vector<int>{id}).empty()) continue;  // not open yet
+            if (!AreaUserData::selectAreaUser(id).is_non_first) {
+                visitArea(id);
+                changed = true;
+            }
+            for (const AreaStageUser& row : AreaUserData::selectAreaStageUserList(id)) {
+                if (row.star_count == 2) continue;
+                clearStage(id, row.stage_no);
+                changed = true;
+            }
+            changed = openNextLock(id) || changed;
+        }
+    }
+}
+
 // The area's residents the capsule machine can still hand out, ascending.
 inline std::vector<int> capsuleCandidates(int areaId) {
     const std::map<int, AreaChara> all = AreaData::selectAreaCharaMapByArea(areaId);

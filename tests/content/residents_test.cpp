@@ -1,7 +1,8 @@
 // The shipped residents the way a player meets them: a player who visits each area, clears what is open
 // perfectly, opens every lock and then turns the capsule machine until it is complete meets every
 // resident of every area, each with its talks; and every puzzle challenge is invited by a resident of
-// the area whose kinds it uses. Every talk of a resident plays to its end with the shipped pictures.
+// the area whose kinds it uses. Every talk of the data belongs to a resident and plays to its end with
+// the shipped pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -106,7 +107,7 @@ TEST_F(ShippedResidents, VisitsLocksAndCapsulesMeetEveryResidentWithItsTalks) {
     for (const Area& area : areas) {
         const int id = area.area_id;
         const size_t residents = AreaData::selectAreaCharaMapByArea(id).size();
-        EXPECT_EQ(residents, 6u) << "area " << id;
+        EXPECT_EQ(residents, id == 1 ? 6u : 7u) << "area " << id << " (1.0.3 brings one to areas 2 and 3)";
         for (size_t n = 0; n < residents && !capsuleCandidates(id).empty(); ++n) {
             const std::vector<int> candidates = capsuleCandidates(id);
             const int drawn = candidates[draws() % candidates.size()];
@@ -153,7 +154,7 @@ TEST_F(ShippedResidents, VisitsLocksAndCapsulesMeetEveryResidentWithItsTalks) {
             EXPECT_EQ(onChallenge, 1);
         }
     }
-    EXPECT_EQ(everyone.size(), 18u);
+    EXPECT_EQ(everyone.size(), 20u);
     EXPECT_EQ(how.size(), everyone.size()) << "met someone who lives nowhere";
 
     // Each area's map then stands all six at home, with their pictures.
@@ -173,7 +174,7 @@ TEST_F(ShippedResidents, VisitsLocksAndCapsulesMeetEveryResidentWithItsTalks) {
         harness.runScene(scene);
         harness.step(60);
         const auto& shown = SceneArea::find(scene)->getMediator()->getCharacter()->getCharacterMap();
-        EXPECT_EQ(shown.size(), 6u);
+        EXPECT_EQ(shown.size(), AreaData::selectAreaCharaMapByArea(area.area_id).size());
         for (const auto& [charaId, node] : shown) {
             EXPECT_EQ(node->getHomePosition(), area::AreaLocation::getAreaCharaPos(area.area_id, charaId));
             EXPECT_NE(node->getPicture1()->getTexture(), nullptr) << "character " << charaId;
@@ -208,20 +209,14 @@ TEST_F(ShippedResidents, EveryChallengeIsInvitedByAResidentOfTheAreaOfItsKinds) 
             }
         }
     }
-    std::set<int> uninvited;
     for (int stageId : challenges) {
         SCOPED_TRACE("challenge " + std::to_string(stageId));
-        if (!inviters.count(stageId)) {
-            uninvited.insert(stageId);
-            continue;
-        }
-        ASSERT_EQ(inviters[stageId].size(), 1u) << "invited by more than one resident";
-        // 5001-5006 use area 1's kinds, 5007-5012 add the chicken, 5013-5018 the norimaki.
-        EXPECT_EQ(inviters[stageId].front().area_id, (stageId - 5001) / 6 + 1);
+        ASSERT_EQ(inviters[stageId].size(), 1u) << "not invited by exactly one resident";
+        // 5001-5006 use area 1's kinds, 5007-5012 add the chicken, 5013-5018 the norimaki; of 1.0.2's
+        // two, 5019 has chickens and 5020 norimaki.
+        const int area = stageId <= 5018 ? (stageId - 5001) / 6 + 1 : stageId - 5017;
+        EXPECT_EQ(inviters[stageId].front().area_id, area);
     }
-    // The update's two challenges wait for residents of a later data version: a version can add
-    // characters but no actions to the characters of an earlier one.
-    EXPECT_EQ(uninvited, (std::set<int>{5019, 5020}));
 }
 
 TEST_F(ShippedResidents, EveryTalkPlaysToItsEndWithTheShippedPicturesAndFrames) {
@@ -237,7 +232,7 @@ TEST_F(ShippedResidents, EveryTalkPlaysToItsEndWithTheShippedPicturesAndFrames) 
         TalkController talk;
         scene->addChild(talk.getRootNode());
         scene->schedule([&](float) { talk.update(); }, 0, "talk");
-        int played = 0;
+        std::set<int> played;
         for (const Area& area : AreaData::selectAreaListExcludeTutorial()) {
             for (const auto& [charaId, resident] : AreaData::selectAreaCharaMapByArea(area.area_id)) {
                 std::vector<std::pair<int, bool>> talks;  // talk id, is the invitation
@@ -266,11 +261,17 @@ TEST_F(ShippedResidents, EveryTalkPlaysToItsEndWithTheShippedPicturesAndFrames) 
                               confirm ? TalkController::STATE_CONFIRM : TalkController::STATE_END);
                     EXPECT_EQ(ended, !confirm);
                     EXPECT_FALSE(answered) << "nobody answered yet";
-                    ++played;
+                    played.insert(talkId);
                 }
             }
         }
-        EXPECT_EQ(played, 18 * 4);
+        std::set<int> all;
+        SqliteManager::getInstance()->select("select distinct talk_id from chara_action_talk;",
+                                             [&](sqlite3_stmt* s) {
+                                                 while (sqlite3_step(s) == SQLITE_ROW)
+                                                     all.insert(sqlite3_column_int(s, 0));
+                                             });
+        EXPECT_EQ(played, all) << "a talk that no resident gives, or a resident's talk without rows";
         scene->unschedule("talk");
     }
     TouchDataManager::getInstance()->setTouching(false);

@@ -1,16 +1,22 @@
-// The update path with the shipped data: a player installs the game as first released (1.0.1), plays the
-// tutorial and the first stages, opens a lock, and then gets the update 1.0.2. Only the new version's
+// The update paths with the shipped data. A player installs the game as first released (1.0.1), plays the
+// tutorial and the first stages, opens a lock, and then gets the update 1.0.2: only the new version's
 // scripts run; every progress row and setting is as it was, the update's puzzle challenges are there and
-// its corrected text replaces the first one.
+// its corrected text replaces the first one. A player who has finished everything on 1.0.2 gets 1.0.3:
+// the progress stays, and the two new residents come from the capsule machines with the talks the
+// player's progress has already earned, and invite the challenges of 1.0.2.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ContentPackage.h"
 #include "Progress.h"
+#include "data/CharaData.h"
 #include "data/MsgData.h"
 #include "data/UserDefaultManager.h"
+#include "puzzle/StageClearRecord.h"
 
 namespace {
 
@@ -33,8 +39,10 @@ int countRows(const std::string& sql) {
 }
 
 TEST(Upgrade, TheUpdateKeepsProgressAndBringsItsContent) {
-    const std::vector<std::string> versions = shippedVersions();
-    ASSERT_EQ(versions, (std::vector<std::string>{"1.0.1", "1.0.2"}));
+    const std::vector<std::string> versions = {"1.0.1", "1.0.2"};
+    const std::vector<std::string> shipped = shippedVersions();
+    ASSERT_GE(shipped.size(), 2u);
+    ASSERT_EQ(std::vector<std::string>(shipped.begin(), shipped.begin() + 2), versions);
     qptest::TempDataDir dir;
 
     // The first release, and a player's first steps in it.
@@ -80,6 +88,61 @@ TEST(Upgrade, TheUpdateKeepsProgressAndBringsItsContent) {
     // And the player goes on: the next lock still opens with the stars the stages before it give.
     for (int n = 6; n <= 10; ++n) clearStage(1, n);
     EXPECT_TRUE(openNextLock(1));
+}
+
+std::set<int> openTalks(int charaId) {
+    std::set<int> out;
+    for (const CharaTalkUser& row : CharaUserData::selectCharaTalkUserList(charaId)) out.insert(row.talk_id);
+    return out;
+}
+
+TEST(Upgrade, TheResidentsUpdateKeepsProgressAndItsResidentsAreMetByTheRules) {
+    const std::vector<std::string> versions = shippedVersions();
+    ASSERT_EQ(versions, (std::vector<std::string>{"1.0.1", "1.0.2", "1.0.3"}));
+    qptest::TempDataDir dir;
+
+    // Everything of 1.0.2 done: every stage perfect, every lock open, every capsule machine complete.
+    installVersions(dir, {"1.0.1", "1.0.2"});
+    ASSERT_EQ(bootstrap(), (std::vector<std::string>{"1.0.1", "1.0.2"}));
+    clearStage(AreaData::kTutorialAreaId, 1);
+    playEverythingOpen();
+    for (int areaId : {1, 2, 3}) {
+        for (int charaId : capsuleCandidates(areaId)) drawCapsule(areaId, charaId);
+        ASSERT_TRUE(capsuleCandidates(areaId).empty()) << "area " << areaId;
+    }
+    EXPECT_EQ(CharaData::selectChara(27).chara_id, -1);
+    const std::string before = progressDump();
+
+    installVersions(dir, versions);
+    ASSERT_EQ(bootstrap(), (std::vector<std::string>{"1.0.3"}));
+    EXPECT_EQ(progressDump(), before);
+
+    // The new residents live in areas 2 and 3, which hold every star already; their machines offer them.
+    EXPECT_EQ(capsuleCandidates(1), std::vector<int>{});
+    EXPECT_EQ(capsuleCandidates(2), std::vector<int>{27});
+    EXPECT_EQ(capsuleCandidates(3), std::vector<int>{32});
+    drawCapsule(2, 27);
+    drawCapsule(3, 32);
+    // Met with the meeting talk and the talks of stages the player has cleared before the update.
+    EXPECT_EQ(openTalks(27), (std::set<int>{2701, 2702, 2704}));
+    EXPECT_EQ(openTalks(32), (std::set<int>{3201, 3202, 3204}));
+
+    // Each invites one of 1.0.2's challenges, and winning it opens the talk that follows it.
+    for (const auto& [charaId, stageId, talkId] : {std::tuple{27, 5019, 2703}, std::tuple{32, 5020, 3203}}) {
+        SCOPED_TRACE("character " + std::to_string(charaId));
+        EXPECT_FALSE(
+            CharaData::selectCharaActionTalkList(90000 + CharaData::selectChara(charaId).chara_value).empty())
+            << "no invitation";
+        std::vector<CharaAction> challenges;
+        for (const CharaAction& a :
+             CharaData::selectCharaActionList(charaId, CharaData::selectCharaActionGroupList(charaId, 1)))
+            if (a.action_open_type == CharaAction::OPEN_ON_PUZZLE_CHALLENGE) challenges.push_back(a);
+        ASSERT_EQ(challenges.size(), 1u);
+        EXPECT_EQ(challenges[0].action_open_param, std::to_string(stageId));
+        EXPECT_EQ(challenges[0].target_id, talkId);
+        StageClearRecord::recordOnTalk(charaId, talkId);
+        EXPECT_TRUE(openTalks(charaId).count(talkId));
+    }
 }
 
 }  // namespace

@@ -73,10 +73,11 @@ TEST_F(ContentCompilerTest, TheShippedContentCompilesIntoScriptsTheGameLoads) {
     // The build itself checks every shipped stage as it compiles them; here the scripts and their publishing.
     const content::CompileResult shipped = compile(false, QP_CONTENT_DIR);
     ASSERT_TRUE(shipped.ok()) << ::testing::PrintToString(errors(shipped));
-    EXPECT_EQ(readFile(mDir / "out/init/version.txt"), "1.0.1;\n1.0.2;\n");
+    EXPECT_EQ(readFile(mDir / "out/init/version.txt"), "1.0.1;\n1.0.2;\n1.0.3;\n");
     for (int n = 0; n < 5; ++n)
         EXPECT_TRUE(fs::exists(mDir / ("out/init/1.0.1/dml_" + std::to_string(n) + ".sql")));
     EXPECT_TRUE(fs::exists(mDir / "out/init/1.0.2/dml_0.sql"));
+    EXPECT_TRUE(fs::exists(mDir / "out/init/1.0.3/dml_1.sql"));   // the new residents' homes
     EXPECT_FALSE(fs::exists(mDir / "out/init/1.0.1/dml_9.sql"));  // left over: the loader would run it
 
     const content::CompileResult example = compile(true);
@@ -124,6 +125,9 @@ TEST_F(ContentCompilerTest, FaultsAreReportedWhereTheyAreWrittenAndNothingIsWrit
          "1.0.1/user.json:6:67: error: area_stage_user of area 1 stage 7: there is no such stage"},
         {"1.0.1/talks/chara1.talk", "row me 0 1 100", "row me 0 1 102",
          "1.0.1/talks/chara1.talk:7:1: error: talk 1 row 2: options are binary digits"},
+        {"1.0.1/areas.json", "\"areas\": [",
+         "\"residents\": [{\"area_id\": 7, \"chara_id\": 1, \"action_group_no\": 1}],\n  \"areas\": [",
+         "1.0.1/areas.json:4:17: error: area 7's character 1: area 7 does not exist"},
         {"1.0.1/stages/area2.stage", "stage 2001", "stage 1001",
          "1.0.1/stages/area2.stage:4:1: error: stage 1001 is also given at"},
     };
@@ -157,6 +161,29 @@ TEST_F(ContentCompilerTest, ALaterVersionCorrectsATextInPlace) {
     EXPECT_EQ(found.front().rfind("1.0.2/messages.txt:2:1: error: the message talk_tap is also given at", 0),
               0u)
         << found.front();
+}
+
+TEST_F(ContentCompilerTest, APictureTheDataNamesMustBeAmongTheAssets) {
+    // One folder holds everything the example content names but the plain speech frame of the player's side.
+    const fs::path assets = mDir / "assets";
+    for (const char* name :
+         {"image/character/chara_001/chara_001_01.png", "image/character/chara_001/chara_001_02.png",
+          "image/common/talk/frame/frame_01_1.png"})
+        writeFile(assets / name, "");
+    for (int w = 3; w <= 8; ++w)
+        for (int h = 3; h <= 11; ++h)
+            writeFile(assets / ("image/game_main/background/gamefield01_" + std::to_string(w) + "x" +
+                                std::to_string(h) + ".png"),
+                      "");
+    content::CompileOptions options;
+    options.contentDir = (mDir / "content").string();
+    options.outDir = (mDir / "out").string();
+    options.assetDirs = {assets.string()};
+    options.checkStages = false;
+    EXPECT_EQ(
+        errors(content::compileContent(options)),
+        (std::vector<std::string>{"1.0.1/talks/chara1.talk:7:1: error: talk 1 row 2's speech frame: the "
+                                  "picture image/common/talk/frame/frame_01_0.png is not among the assets"}));
 }
 
 TEST_F(ContentCompilerTest, AStageThatFailsItsCheckStopsTheBuild) {

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "talk/TalkFrameNode.h"
+#include "talk/TalkUtil.h"
 #include "text/MsgManager.h"
 
 namespace content {
@@ -243,6 +245,8 @@ private:
         for (const auto* r : a.areaCharas) {
             const std::string who = "area " + str(r->row.area_id) + "'s character " + str(r->row.chara_id);
             needChara(r->row.chara_id, r->pos, who);
+            if (!hasArea(r->row.area_id))
+                error(r->pos, who + ": area " + str(r->row.area_id) + " does not exist");
             unique(residents, std::pair(r->row.area_id, r->row.chara_id), r->pos, who);
             if (hasChara(r->row.chara_id) && !mGroups.count({r->row.chara_id, r->row.action_group_no})) {
                 error(r->pos,
@@ -371,6 +375,10 @@ private:
                 if (x.option_bits.find_first_not_of("01") != std::string::npos) {
                     error(r.pos, who + ": options are binary digits (such as 101) or -, not \"" +
                                      x.option_bits + "\"");
+                }
+                if (x.target_type != CharaActionTalk::TARGET_EFFECT && TalkUtil::isTalkRow(x)) {
+                    mPictures.push_back({TalkFrameNode::picturePath(x.frame_type, x.target_type), r.pos,
+                                         who + "'s speech frame"});
                 }
                 if (x.target_type == CharaActionTalk::TARGET_EFFECT) {
                     checkEffect(r, who);

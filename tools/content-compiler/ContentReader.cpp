@@ -44,7 +44,15 @@ bool flag(const JsonCursor& object, const char* key, bool fallback) {
 
 void readAreas(const JsonDocument& doc, VersionContent& out) {
     const JsonCursor root(doc);
-    root.allowKeys({"areas"});
+    root.allowKeys({"areas", "residents"});
+    // Residents of an area given whole here or in an earlier version: how a later version moves new
+    // characters into the areas players already have.
+    for (const JsonCursor& c : listOf(root, "residents")) {
+        c.allowKeys({"area_id", "chara_id", "action_group_no"});
+        out.areaCharas.push_back(
+            {AreaChara{c.at("area_id").asInt(), c.at("chara_id").asInt(), c.at("action_group_no").asInt()},
+             c.pos()});
+    }
     for (const JsonCursor& a : listOf(root, "areas")) {
         a.allowKeys({"area_id", "area_no", "area_text", "bg_column_count", "bg_row_count", "area_flag",
                      "area_value", "open", "first_rewards", "locks", "stages", "characters"});
