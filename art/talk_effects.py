@@ -26,11 +26,12 @@ def request_note():
     return s
 
 
-def nigiri(s, cx, cy, fill):
+def nigiri(s, cx, cy, fill, shade):
     s.shaded(rrect(cx - 30, cy - 14, 60, 30, 14), P["rice"], P["rice_shade"], drop=0.12, line=LINE_UI - 1,
              light_box=(cx - 30, cy - 14, 60, 30))
-    s.shaded(path(f"M{cx - 34} {cy - 4} Q{cx} {cy - 30} {cx + 34} {cy - 4} Q{cx} {cy - 12} {cx - 34} {cy - 4} Z"),
-             fill, P["tuna_shade"], drop=0.14, line=LINE_UI - 1, light_box=(cx - 34, cy - 22, 68, 18))
+    s.shaded(path(f"M{cx - 36} {cy + 2} Q{cx - 36} {cy - 26} {cx} {cy - 28} Q{cx + 36} {cy - 26} {cx + 36} {cy + 2} "
+                  f"Q{cx} {cy - 6} {cx - 36} {cy + 2} Z"),
+             fill, shade, drop=0.2, line=LINE_UI - 1, light_box=(cx - 36, cy - 28, 72, 30))
 
 
 def sushi_plate():
@@ -38,8 +39,8 @@ def sushi_plate():
     s.shaded(ellipse(110, 95, 100, 34), P["plate"], P["plate_shade"], drop=0.2, line=LINE_UI,
              light_box=(10, 61, 200, 68))
     s.add(f'<ellipse cx="110" cy="92" rx="76" ry="22" fill="none" stroke="{P["indigo_light"]}" stroke-width="4"/>')
-    nigiri(s, 78, 80, P["salmon"])
-    nigiri(s, 142, 80, P["tuna"])
+    nigiri(s, 78, 82, P["salmon"], P["salmon_shade"])
+    nigiri(s, 142, 82, P["tuna"], P["tuna_shade"])
     return s
 
 
