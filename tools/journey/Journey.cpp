@@ -293,11 +293,16 @@ Journey::Act Journey::onPuzzle(SceneGameMain* game) {
     const SceneGameMain::Param& param = game->getParam();
     if (game != mPlayingGame) {
         mPlayingGame = game;
-        const bool spare = !mOptions.perfectFirst && param.areaStageUser.star_count == 0 && !param.isTutorial;
-        mMoves = spare ? StageMoves::withSpareMove(param.stage) : StageMoves::perfect(param.stage);
+        // The second mode clears each map stage with a spare move first and perfects it later.
+        const bool wantSpare = !mOptions.perfectFirst && param.playType == 0 && !param.isTutorial &&
+                               param.areaStageUser.star_count == 0;
+        mMoves = wantSpare ? StageMoves::withSpareMove(param.stage) : std::vector<int>{};
+        const bool spare = !mMoves.empty();
+        if (!spare) mMoves = StageMoves::perfect(param.stage);
+        if (wantSpare && !spare) ++mLog.noDetour;
         mNextMove = 0;
         ++mLog.stagesPlayed;
-        progress("play: area " + std::to_string(param.area_id) + " stage " + std::to_string(param.stage_no) +
+        progress("play: " + (param.playType == 0 ? "area " + std::to_string(param.area_id) + " stage " + std::to_string(param.stage_no) : "challenge " + std::to_string(param.stage.stage_id)) +
                  " (" + std::to_string(mMoves.size()) + " flicks" + (spare ? ", one spare" : "") + ")");
     }
     const Act dialog = answerTopDialog();

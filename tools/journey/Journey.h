@@ -45,6 +45,7 @@ struct JourneyLog {
     int draws = 0;
     int videos = 0;
     int detailsOpened = 0;
+    int noDetour = 0;  // second mode: stages whose board offered no quick detour, cleared perfectly at once
 };
 
 class Journey {

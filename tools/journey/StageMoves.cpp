@@ -42,7 +42,7 @@ std::vector<int> StageMoves::withSpareMove(const Stage& stage) {
         out.insert(out.end(), solved.solution.begin(), solved.solution.end());
         return out;
     }
-    return perfect(stage);
+    return {};
 }
 
 }  // namespace journey

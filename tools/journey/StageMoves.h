@@ -12,8 +12,8 @@ namespace journey {
 class StageMoves {
 public:
     static std::vector<int> perfect(const Stage& stage);
-    // A sequence that clears within the step count but above the perfect count; the perfect sequence
-    // when the board offers no such detour the solver can prove quickly.
+    // A sequence that clears within the step count but above the perfect count; empty when the board
+    // offers no such detour that the solver can prove quickly.
     static std::vector<int> withSpareMove(const Stage& stage);
 };
 
