@@ -302,7 +302,10 @@ Journey::Act Journey::onPuzzle(SceneGameMain* game) {
         if (wantSpare && !spare) ++mLog.noDetour;
         mNextMove = 0;
         ++mLog.stagesPlayed;
-        progress("play: " + (param.playType == 0 ? "area " + std::to_string(param.area_id) + " stage " + std::to_string(param.stage_no) : "challenge " + std::to_string(param.stage.stage_id)) +
+        progress("play: " +
+                 (param.playType == 0
+                      ? "area " + std::to_string(param.area_id) + " stage " + std::to_string(param.stage_no)
+                      : "challenge " + std::to_string(param.stage.stage_id)) +
                  " (" + std::to_string(mMoves.size()) + " flicks" + (spare ? ", one spare" : "") + ")");
     }
     const Act dialog = answerTopDialog();

@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::string> search = options.assets;
-    if (search.empty()) search = {QP_BUILD_ASSETS, QP_SOURCE_ASSETS};
+    if (search.empty()) search = {QP_BUILD_ASSETS};
     auto* files = eng::FileUtils::getInstance();
     files->setSearchPaths(search);
     files->setWritablePath(dataDir + "/");
