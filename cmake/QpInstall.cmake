@@ -13,7 +13,6 @@ add_custom_command(OUTPUT ${QP_ICONS_OUT}/scalable/apps/quimbel-puzzle.svg
           ${CMAKE_SOURCE_DIR}/art/board.py ${CMAKE_SOURCE_DIR}/art/palette.json
   COMMENT "Drawing the desktop icon" VERBATIM)
 add_custom_target(desktop_icons ALL DEPENDS ${QP_ICONS_OUT}/scalable/apps/quimbel-puzzle.svg)
-add_dependencies(quimbel-puzzle package_folder)
 
 set(qp_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/quimbel-puzzle)
 install(TARGETS quimbel-puzzle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -32,9 +31,11 @@ set(CPACK_PACKAGE_NAME quimbel-puzzle)
 set(CPACK_PACKAGE_VENDOR vornk)
 set(CPACK_PACKAGE_CONTACT ${QP_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sliding puzzle game with a sushi theme")
-set(CPACK_PACKAGE_DESCRIPTION "Flick the sushi across the board; it slides until ground, a rock or an \
-obstacle stops it. Reach the plate within the step count to clear a stage. Around the puzzle lies a town \
-map of areas with locks to open, residents to meet, a capsule machine and a collection.")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Flick the sushi across the board; it slides until ground, a rock or an obstacle"
+  "stops it. Reach the plate within the step count to clear a stage. Around the"
+  "puzzle lies a town map of areas with locks to open, residents to meet, a capsule"
+  "machine and a collection.")
 set(CPACK_GENERATOR "DEB;TGZ")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_SOURCE_DIR}/build/package)
 set(CPACK_STRIP_FILES ON)

@@ -15,3 +15,4 @@ foreach(rel ${qp_handwritten})
 endforeach()
 add_custom_target(package_folder ALL DEPENDS ${qp_handwritten_copies})
 add_dependencies(package_folder assets content)
+add_dependencies(quimbel-puzzle package_folder)  # the game is run from the build tree beside it
