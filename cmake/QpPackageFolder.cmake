@@ -6,6 +6,18 @@
 set(qp_handwritten_root ${CMAKE_SOURCE_DIR}/assets)
 file(GLOB_RECURSE qp_handwritten RELATIVE ${qp_handwritten_root} CONFIGURE_DEPENDS ${qp_handwritten_root}/*)
 list(REMOVE_ITEM qp_handwritten init/version.txt)
+# A file taken out of assets/ leaves the package folder too: the copies the last configure listed and this
+# one does not are deleted (the glob above reconfigures the build whenever the list changes).
+set(qp_handwritten_record ${QP_ASSETS_WORK}/handwritten.txt)
+if(EXISTS ${qp_handwritten_record})
+  file(STRINGS ${qp_handwritten_record} qp_handwritten_gone)
+  list(REMOVE_ITEM qp_handwritten_gone ${qp_handwritten})
+  foreach(rel ${qp_handwritten_gone})
+    file(REMOVE ${QP_ASSETS_OUT}/${rel})
+  endforeach()
+endif()
+list(JOIN qp_handwritten "\n" qp_handwritten_text)
+file(WRITE ${qp_handwritten_record} "${qp_handwritten_text}\n")
 set(qp_handwritten_copies)
 foreach(rel ${qp_handwritten})
   add_custom_command(OUTPUT ${QP_ASSETS_OUT}/${rel}
