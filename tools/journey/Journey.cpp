@@ -115,24 +115,29 @@ bool hasClosedLock(int areaId) {
                 .empty();
 }
 
-// Whether a resident has a puzzle challenge the player has not won (its after-challenge talk is not
-// the player's yet).
-bool hasOpenChallenge(int charaId) {
-    int open = 0;
-    SqliteManager::getInstance()->select(
-        "select count(*) from chara_action ca where ca.chara_id = " + std::to_string(charaId) +
-            " and ca.action_type = 0 and ca.action_open_type = 2 and not exists (select 1 from "
-            "chara_talk_user t "
-            "where t.chara_id = ca.chara_id and t.talk_id = ca.target_id)",
-        [&](sqlite3_stmt* st) {
-            if (sqlite3_step(st) == SQLITE_ROW) open = sqlite3_column_int(st, 0);
-        });
-    return open > 0;
+int countOf(const std::string& sql) {
+    int count = 0;
+    SqliteManager::getInstance()->select(sql, [&](sqlite3_stmt* st) {
+        if (sqlite3_step(st) == SQLITE_ROW) count = sqlite3_column_int(st, 0);
+    });
+    return count;
 }
 
-bool hasOpenChallengeIn(int areaId) {
+// Whether a resident still has something to say: a puzzle challenge the player has not won (its
+// after-challenge talk is not the player's yet), or an opened talk not yet heard. The map marks only
+// the talk it picks for a resident, at random among the opened ones, so a new talk can wait behind a
+// heard one until the player talks to the resident again.
+bool hasSomethingToSay(int charaId) {
+    const std::string id = std::to_string(charaId);
+    return countOf("select count(*) from chara_action ca where ca.chara_id = " + id +
+                   " and ca.action_type = 0 and ca.action_open_type = 2 and not exists (select 1 from "
+                   "chara_talk_user t where t.chara_id = ca.chara_id and t.talk_id = ca.target_id)") > 0 ||
+           countOf("select count(*) from chara_talk_user where chara_id = " + id + " and is_shown = 0") > 0;
+}
+
+bool hasSomethingToSayIn(int areaId) {
     for (const auto& entry : AreaUserData::selectAreaCharaUserMapByArea(areaId))
-        if (hasOpenChallenge(entry.first)) return true;
+        if (hasSomethingToSay(entry.first)) return true;
     return false;
 }
 
@@ -443,10 +448,10 @@ Journey::Act Journey::mapGoal(SceneArea* scene) {
             }
         }
     }
-    // 4. A resident whose request (a puzzle challenge) is still open: talking to it again and again
-    // brings its invitation sooner or later, as a player who keeps visiting finds.
+    // 4. A resident whose request (a puzzle challenge) is still open, or who has a talk not yet heard:
+    // talking to it again and again brings it sooner or later, as a player who keeps visiting finds.
     for (const auto& [charaId, node] : mediator->getCharacter()->getCharacterMap())
-        if (hasOpenChallenge(charaId) && talkTo(scene, node)) return Act::ACTED;
+        if (hasSomethingToSay(charaId) && talkTo(scene, node)) return Act::ACTED;
     // 5. The capsule machine while it holds characters the player lacks.
     if (shouldDraw(areaId) && pressable(ui->getGachaButton())) {
         press(ui->getGachaButton(), "opened the capsule machine in area " + std::to_string(areaId));
@@ -458,7 +463,7 @@ Journey::Act Journey::mapGoal(SceneArea* scene) {
         if (AreaUserData::selectAreaUserMap(std::vector<int>{other.area_id}).empty()) continue;
         const bool unfinished = !AreaUserData::selectAreaUser(other.area_id).is_non_first ||
                                 !isPerfectArea(other.area_id) || hasClosedLock(other.area_id) ||
-                                shouldDraw(other.area_id) || hasOpenChallengeIn(other.area_id);
+                                shouldDraw(other.area_id) || hasSomethingToSayIn(other.area_id);
         if (!unfinished) continue;
         area::AreaSelectNode* select = ui->getSelectNode();
         if (!onDisplay(select)) {
