@@ -8,7 +8,8 @@
 
 #include "engine/base/Error.h"
 #include "engine/desktop/DesktopWindow.h"
-#include "engine/desktop/DrawBatcher.h"
+#include "engine/gles2/GlRenderer.h"
+#include "engine/gles2/DrawBatcher.h"
 #include "engine/headless/Harness.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Label.h"
@@ -56,7 +57,7 @@ std::unique_ptr<desktop::DesktopWindow> openWindow(benchmark::State& state) {
 void BM_BuildAndBatchDrawList(benchmark::State& state) {
     Harness harness;
     harness.runScene(spriteScene());
-    desktop::DrawBatcher batcher;
+    gles2::DrawBatcher batcher;
     for (auto _ : state) {
         Director::getInstance()->drawScene();
         batcher.build(Director::getInstance()->getDrawList());
@@ -74,7 +75,7 @@ void BM_BuildAndSubmitToGpu(benchmark::State& state) {
     if (!window) return;
     Harness harness(Size(375, 667));
     harness.runScene(spriteScene());
-    auto& renderer = window->renderer();
+    gles2::GlRenderer renderer(desktop::DesktopWindow::procAddress);
     for (auto _ : state) {
         Director::getInstance()->drawScene();
         renderer.render(Director::getInstance()->getDrawList(), Director::getInstance()->getView());
@@ -93,7 +94,7 @@ void BM_SubmitToGpu(benchmark::State& state) {
     if (!window) return;
     Harness harness(Size(375, 667));
     harness.runScene(spriteScene());
-    auto& renderer = window->renderer();
+    gles2::GlRenderer renderer(desktop::DesktopWindow::procAddress);
     for (auto _ : state) {
         renderer.render(Director::getInstance()->getDrawList(), Director::getInstance()->getView());
         state.PauseTiming();
@@ -114,7 +115,7 @@ void BM_UnchangedLabel(benchmark::State& state) {
     label->setPosition(375, 667);
     scene->addChild(label);
     harness.runScene(scene);
-    auto& renderer = window->renderer();
+    gles2::GlRenderer renderer(desktop::DesktopWindow::procAddress);
     unsigned uploads = 0;
     for (auto _ : state) {
         Director::getInstance()->drawScene();

@@ -1,4 +1,4 @@
-// The desktop run loop.
+// The desktop run loop: a host of the embedding.
 #include "engine/desktop/DesktopRun.h"
 
 #include <SDL2/SDL.h>
@@ -14,10 +14,9 @@
 #include "engine/desktop/InputMapper.h"
 #include "engine/desktop/SdlAudio.h"
 #include "engine/desktop/StatsOverlay.h"
+#include "engine/gles2/GlRenderer.h"
 #include "engine/headless/HeadlessAudio.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/platform/Audio.h"
-#include "engine/platform/Clipboard.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 
@@ -31,77 +30,66 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void installAudio(bool verbose) {
+std::unique_ptr<AudioBackend> openAudio(bool verbose) {
+    std::unique_ptr<AudioBackend> audio;
     try {
-        Audio::setBackend(std::make_unique<SdlAudio>());
+        audio = std::make_unique<SdlAudio>();
     } catch (const EngineError& e) {
         // The game is playable without sound; say why there is none.
         std::cerr << e.what() << " (running without sound)\n";
-        Audio::setBackend(std::make_unique<HeadlessAudio>());
+        audio = std::make_unique<HeadlessAudio>();
     }
     if (verbose)
         std::cerr << "audio driver: " << (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none")
                   << "\n";
-}
-
-void applyFrameSize(Director* director, const Size& drawable) {
-    director->setFrameSize(drawable);
-    const ViewMapping& view = director->getView();
-    director->setDesignResolutionSize(view.requestedDesignSize.width, view.requestedDesignSize.height,
-                                      fixedHeightWhenWider(drawable, view.requestedDesignSize));
+    return audio;
 }
 
 class Loop {
 public:
-    Loop(Application& app, const RunOptions& options)
-        : mApp(app),
-          mOptions(options),
-          mWindow(DesktopWindow::Options{}),
-          mDirector(Director::getInstance()),
-          mInput(*mDirector->getEventDispatcher(),
-                 [this](Vec2 p) { return mDirector->getView().frameToDesign(mWindow.windowToDrawable(p)); }) {
+    Loop(std::unique_ptr<Application> app, EmbedConfig config, const RunOptions& options)
+        : mOptions(options), mWindow(DesktopWindow::Options{}), mGame(std::move(app), withWindow(std::move(config))),
+          mInput(InputMapper::Events{[this](TouchPhase phase,
+                                            const std::vector<TouchPoint>& pixels) { mGame.touches(phase, pixels); },
+                                     [this](KeyCode key, bool pressed) { mGame.key(key, pressed); }},
+                 [this](Vec2 p) { return mWindow.windowToDrawable(p); }) {}
+
+    ~Loop() {
+        for (const std::string& error : mGame.renderer()->errors())
+            std::cerr << "renderer error: " << error << "\n";
     }
 
     int run() {
         if (mOptions.verbose)
             std::cerr << "OpenGL: " << mWindow.glDescription() << (mWindow.hasVsync() ? ", vsync" : "")
                       << "\n";
-        mDirector->setFrameSize(mWindow.drawableSize());
-        installAudio(mOptions.verbose);
-        Clipboard::setBackend([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
-        if (!mApp.applicationDidFinishLaunching()) {
-            mDirector->reset();
-            return 1;
-        }
-        // The game chose its design size at launch; from here on the frame follows the window.
-        applyFrameSize(mDirector, mWindow.drawableSize());
-
         const bool scripted = mOptions.frames >= 0;
+        const double interval = Director::getInstance()->getAnimationInterval();
         auto last = Clock::now();
         auto nextFrame = last;
         int frames = 0;
-        while (!mQuit && !mDirector->isQuitRequested() && (!scripted || frames < mOptions.frames)) {
+        while (!mQuit && !mGame.isQuitRequested() && (!scripted || frames < mOptions.frames)) {
             pollEvents();
             if (mQuit) break;
-            if (mBackground) {
+            if (mGame.isPaused()) {
                 SDL_WaitEventTimeout(nullptr, 100);
                 last = Clock::now();
                 continue;
             }
             auto now = Clock::now();
-            double interval = mDirector->getAnimationInterval();
-            float dt = scripted ? float(interval) : float(std::chrono::duration<double>(now - last).count());
+            double dt = scripted ? interval : std::chrono::duration<double>(now - last).count();
             last = now;
             mInput.tick(SDL_GetTicks());
 
             auto work = Clock::now();
-            mDirector->mainLoop(dt);
-            renderFrame();
+            mGame.frame(dt);
             double ms = std::chrono::duration<double, std::milli>(Clock::now() - work).count();
-            if (mOptions.showStats)
-                mStats.add({ms, mWindow.renderer().stats().drawCalls, mWindow.renderer().stats().quads,
-                            StatsOverlay::countNodes(mDirector->getRunningScene())});
-            if (mOptions.showStats) drawStats();
+            if (mOptions.showStats) {
+                const auto& stats = mGame.renderer()->stats();
+                mStats.add({ms, stats.drawCalls, stats.quads,
+                            StatsOverlay::countNodes(Director::getInstance()->getRunningScene())});
+                drawStats();
+            }
             mWindow.swap();
             ++frames;
 
@@ -118,25 +106,23 @@ public:
     }
 
 private:
-    void renderFrame() { mWindow.renderer().render(mDirector->getDrawList(), mDirector->getView()); }
+    EmbedConfig withWindow(EmbedConfig config) {
+        config.surface = mWindow.drawableSize();
+        config.audio = openAudio(mOptions.verbose);
+        config.clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
+        config.glLoader = &DesktopWindow::procAddress;
+        return config;
+    }
 
     void drawStats() {
-        const ViewMapping& view = mDirector->getView();
-        mWindow.renderer().renderOverlay(mStats.drawList(view.visibleSize(), view.visibleOrigin()), view);
+        const ViewMapping& view = Director::getInstance()->getView();
+        mGame.renderer()->renderOverlay(mStats.drawList(view.visibleSize(), view.visibleOrigin()), view);
     }
 
     void enterBackground() {
-        if (mBackground) return;
-        mBackground = true;
+        if (mGame.isPaused()) return;
         mInput.reset();
-        mDirector->getEventDispatcher()->cancelAllTouches();
-        mApp.applicationDidEnterBackground();
-    }
-
-    void enterForeground() {
-        if (!mBackground) return;
-        mBackground = false;
-        mApp.applicationWillEnterForeground();
+        mGame.pause();
     }
 
     void pollEvents() {
@@ -150,7 +136,7 @@ private:
                     enterBackground();
                     break;
                 case SDL_APP_DIDENTERFOREGROUND:
-                    enterForeground();
+                    mGame.resume();
                     break;
                 case SDL_WINDOWEVENT:
                     switch (event.window.event) {
@@ -161,17 +147,17 @@ private:
                         case SDL_WINDOWEVENT_RESTORED:
                         case SDL_WINDOWEVENT_SHOWN:
                         case SDL_WINDOWEVENT_MAXIMIZED:
-                            enterForeground();
+                            mGame.resume();
                             break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            applyFrameSize(mDirector, mWindow.drawableSize());
+                            mGame.resize(mWindow.drawableSize());
                             break;
                         default:
                             break;
                     }
                     break;
                 default:
-                    if (!mBackground) mInput.handle(event);
+                    if (!mGame.isPaused()) mInput.handle(event);
                     break;
             }
         }
@@ -180,42 +166,29 @@ private:
     void finish() {
         if (!mOptions.screenshotPath.empty()) {
             // The back buffer is undefined after a swap: draw the last frame again and read it.
-            renderFrame();
+            mGame.redraw();
             if (mOptions.showStats) drawStats();
             Size size = mWindow.drawableSize();
             int w = int(size.width), h = int(size.height);
-            savePng(mOptions.screenshotPath, w, h, mWindow.renderer().readPixels(w, h));
+            savePng(mOptions.screenshotPath, w, h, mGame.renderer()->readPixels(w, h));
             std::cerr << "screenshot: " << mOptions.screenshotPath << " (" << w << "x" << h << ")\n";
         }
         if (mOptions.showStats) std::cerr << "stats: " << mStats.summary() << "\n";
-        for (const std::string& error : mWindow.renderer().errors())
-            std::cerr << "renderer error: " << error << "\n";
-        mDirector->reset();
     }
 
-    // Whatever ends the run (an error from the game too), the sound device closes before the window.
-    struct AudioGuard {
-        ~AudioGuard() {
-            Audio::setBackend(nullptr);
-            Clipboard::setBackend(nullptr);
-        }
-    };
-
-    Application& mApp;
     const RunOptions& mOptions;
     DesktopWindow mWindow;
-    AudioGuard mAudioGuard;
-    Director* mDirector;
+    // Declared after the window: the game (its renderer, its sound device) ends before the window does.
+    Embedding mGame;
     InputMapper mInput;
     StatsOverlay mStats;
     bool mQuit = false;
-    bool mBackground = false;
 };
 
 }  // namespace
 
-int run(Application& app, const RunOptions& options) {
-    Loop loop(app, options);
+int run(std::unique_ptr<Application> app, EmbedConfig config, const RunOptions& options) {
+    Loop loop(std::move(app), std::move(config), options);
     return loop.run();
 }
 

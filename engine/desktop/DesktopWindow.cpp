@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/base/Error.h"
+#include "engine/gles2/GlFunctions.h"
 
 namespace eng::desktop {
 
@@ -79,23 +80,17 @@ DesktopWindow::DesktopWindow(const Options& options) {
     }
     SDL_SetWindowMinimumSize(mWindow, 150, 267);
     if (options.vsync) mVsync = SDL_GL_SetSwapInterval(1) == 0;
-    try {
-        mRenderer = std::make_unique<GlRenderer>();
-    } catch (...) {
-        SDL_GL_DeleteContext(mContext);
-        SDL_DestroyWindow(mWindow);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw;
-    }
-    auto text = [](GLenum name) {
-        const GLubyte* s = gl::GetString(name);
+    auto getString = reinterpret_cast<PFNGLGETSTRINGPROC>(procAddress("glGetString"));
+    auto text = [getString](GLenum name) {
+        const GLubyte* s = getString ? getString(name) : nullptr;
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
     mDescription = text(GL_VERSION) + " (" + text(GL_RENDERER) + ")";
 }
 
+void* DesktopWindow::procAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+
 DesktopWindow::~DesktopWindow() {
-    mRenderer.reset();  // frees its GPU objects while the context is current
     SDL_GL_DeleteContext(mContext);
     SDL_DestroyWindow(mWindow);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -1,11 +1,9 @@
 // A portrait SDL window with an OpenGL ES 2 context (or a desktop GL context offering the same calls
-// where the driver has no ES) and the renderer that draws into it.
+// where the driver has no ES), current on the thread that made it, for the engine's renderer to draw into.
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "engine/desktop/GlRenderer.h"
 #include "engine/math/Geometry.h"
 
 struct SDL_Window;
@@ -29,7 +27,8 @@ public:
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
     SDL_Window* sdlWindow() const { return mWindow; }
-    GlRenderer& renderer() { return *mRenderer; }
+    // SDL's loader of GL entry points for this context.
+    static void* procAddress(const char* name);
     // The size in pixels of what GL draws to (larger than the window size on high-density screens).
     Size drawableSize() const;
     Size windowSize() const;
@@ -46,7 +45,6 @@ public:
 private:
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;
-    std::unique_ptr<GlRenderer> mRenderer;
     bool mIsEs = false;
     bool mVsync = false;
     std::string mDescription;

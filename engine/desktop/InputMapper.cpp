@@ -1,4 +1,4 @@
-// SDL mouse, finger, wheel and key events to engine touches and keys.
+// SDL mouse, finger, wheel and key events to the game's touches and keys.
 #include "engine/desktop/InputMapper.h"
 
 #include <SDL2/SDL_keyboard.h>
@@ -57,11 +57,11 @@ KeyCode keyCodeFor(SDL_Keycode key) {
     }
 }
 
-InputMapper::InputMapper(EventDispatcher& dispatcher, std::function<Vec2(Vec2)> toDesign)
-    : mDispatcher(dispatcher), mToDesign(std::move(toDesign)) {}
+InputMapper::InputMapper(Events events, std::function<Vec2(Vec2)> toPixels)
+    : mEvents(std::move(events)), mToPixels(std::move(toPixels)) {}
 
 void InputMapper::dispatch(TouchPhase phase, int id, Vec2 windowPoint) {
-    mDispatcher.dispatchTouches(phase, {TouchPoint{id, mToDesign(windowPoint)}});
+    mEvents.touches(phase, {TouchPoint{id, mToPixels(windowPoint)}});
 }
 
 int InputMapper::fingerTouchId(SDL_FingerID finger, bool create) {
@@ -83,8 +83,8 @@ int InputMapper::fingerTouchId(SDL_FingerID finger, bool create) {
 void InputMapper::pinchTo(float distance, TouchPhase phase) {
     mPinch->distance = distance;
     Vec2 half(distance / 2, 0);
-    mDispatcher.dispatchTouches(phase, {TouchPoint{kPinchTouchIds[0], mToDesign(mPinch->center - half)},
-                                        TouchPoint{kPinchTouchIds[1], mToDesign(mPinch->center + half)}});
+    mEvents.touches(phase, {TouchPoint{kPinchTouchIds[0], mToPixels(mPinch->center - half)},
+                            TouchPoint{kPinchTouchIds[1], mToPixels(mPinch->center + half)}});
 }
 
 void InputMapper::endPinch() {
@@ -158,7 +158,7 @@ bool InputMapper::handle(const SDL_Event& event) {
                 endPinch();
             // Held keys repeat on the desktop; a phone's keys do not, so repeats are dropped.
             if (event.key.repeat) return true;
-            mDispatcher.dispatchKey(keyCodeFor(event.key.keysym.sym), event.type == SDL_KEYDOWN);
+            mEvents.key(keyCodeFor(event.key.keysym.sym), event.type == SDL_KEYDOWN);
             return true;
         default:
             return false;

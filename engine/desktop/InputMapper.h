@@ -1,4 +1,4 @@
-// Turns SDL input events into the engine's touches and keys, in design units: the mouse is finger 0
+// Turns SDL input events into touches and keys for the game, at drawable pixels: the mouse is finger 0
 // (a drag moves it), touch-screen fingers get ids from 1, and Ctrl + mouse wheel stands in for a
 // two-finger pinch (two touches that spread or close around the cursor).
 #pragma once
@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
@@ -27,8 +28,13 @@ public:
     static constexpr float kPinchStepFactor = 1.1f;    // spread per wheel notch
     static constexpr uint32_t kPinchIdleMs = 250;      // a pinch ends this long after the last notch
 
-    // `toDesign` maps a point in window coordinates (pixels, y down) to design units.
-    InputMapper(EventDispatcher& dispatcher, std::function<Vec2(Vec2)> toDesign);
+    struct Events {
+        // Touches of one phase; their locations are window coordinates (y down) mapped by `toPixels`.
+        std::function<void(TouchPhase, const std::vector<TouchPoint>&)> touches;
+        std::function<void(KeyCode, bool pressed)> key;
+    };
+    // `toPixels` maps a point in window coordinates (y down) to the drawable's pixels.
+    InputMapper(Events events, std::function<Vec2(Vec2)> toPixels);
 
     // Handles one event; answers whether it was an input event.
     bool handle(const SDL_Event& event);
@@ -50,8 +56,8 @@ private:
     void endPinch();
     int fingerTouchId(SDL_FingerID finger, bool create);
 
-    EventDispatcher& mDispatcher;
-    std::function<Vec2(Vec2)> mToDesign;
+    Events mEvents;
+    std::function<Vec2(Vec2)> mToPixels;
     bool mMouseDown = false;
     std::map<SDL_FingerID, int> mFingers;
     std::optional<Pinch> mPinch;

@@ -18,18 +18,23 @@ void collect(Node* node, const std::function<bool(const Node*)>& predicate, std:
     node->sortAllChildren();
     for (Node* child : node->getChildren()) collect(child, predicate, out);
 }
+// The test decides what runs; launching starts nothing.
+class EmptyApplication : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
 }  // namespace
 
 Harness::Harness(Size frameSize) {
-    Director* director = Director::getInstance();
-    director->reset();
-    director->setFrameSize(frameSize);
-    director->setDesignResolutionSize(750, 1334, fixedHeightWhenWider(frameSize, Size(750, 1334)));
-    Audio::setBackend(std::make_unique<HeadlessAudio>());
+    EmbedConfig config;
+    config.surface = frameSize;
+    mGame = std::make_unique<Embedding>(std::make_unique<EmptyApplication>(), std::move(config));
 }
 
 Harness::~Harness() {
-    Director::getInstance()->reset();
+    mGame.reset();
     AutoreleasePool::getInstance().clear();
 }
 
@@ -46,10 +51,10 @@ void Harness::runScene(Scene* scene) {
 Scene* Harness::runningScene() const { return Director::getInstance()->getRunningScene(); }
 
 void Harness::step(int frames) {
-    for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(kFrame);
+    for (int i = 0; i < frames; ++i) mGame->frame(kFrame);
 }
 
-void Harness::stepDt(float dt) { Director::getInstance()->mainLoop(dt); }
+void Harness::stepDt(float dt) { mGame->frame(dt); }
 
 void Harness::advance(float seconds) { step(static_cast<int>(std::ceil(seconds / kFrame - 1e-4f))); }
 
@@ -62,7 +67,7 @@ bool Harness::stepUntil(const std::function<bool()>& condition, int maxFrames) {
 }
 
 void Harness::dispatch(TouchPhase phase, int id, Vec2 location) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouches(phase, {TouchPoint{id, location}});
+    mGame->touchesInDesign(phase, {TouchPoint{id, location}});
 }
 
 void Harness::touchBegan(int id, Vec2 location) { dispatch(TouchPhase::Began, id, location); }
@@ -86,9 +91,8 @@ void Harness::drag(Vec2 from, Vec2 to, int moves) {
 }
 
 void Harness::key(KeyCode k) {
-    auto* dispatcher = Director::getInstance()->getEventDispatcher();
-    dispatcher->dispatchKey(k, true);
-    dispatcher->dispatchKey(k, false);
+    mGame->key(k, true);
+    mGame->key(k, false);
 }
 
 std::vector<Node*> Harness::findAll(const std::function<bool(const Node*)>& predicate) const {

@@ -1,11 +1,13 @@
-// Drives the engine without a window: boots a scene, steps exact frames, injects touches and keys in
-// design units, finds nodes and reads what the last frame drew. Tests, tools and the headless run use it.
+// Drives the engine without a window, through the embedding: boots a scene, steps exact frames, injects
+// touches and keys in design units, finds nodes and reads what the last frame drew. Tests and tools use it.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/embed/Embedding.h"
 #include "engine/headless/HeadlessAudio.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
@@ -22,9 +24,9 @@ class Harness {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    // Resets the director to a fresh state with a frame of the given size and the 750 x 1334 design
-    // resolution (fixed height when the frame is wider than 750:1334, show-all otherwise), and installs
-    // the recording audio backend.
+    // Makes an embedding of an application that starts nothing: a fresh director with a frame of the given
+    // size and the 750 x 1334 design resolution (fixed height when the frame is wider than 750:1334,
+    // show-all otherwise), and the recording audio backend. The file access keeps its folders.
     explicit Harness(Size frameSize = Size(750, 1334));
     ~Harness();
     Harness(const Harness&) = delete;
@@ -74,9 +76,12 @@ public:
     std::vector<const DrawCommand*> commandsOf(const Node* node) const;
 
     HeadlessAudio& audio() const;
+    Embedding& embedding() const { return *mGame; }
 
 private:
     void dispatch(TouchPhase phase, int id, Vec2 location);
+
+    std::unique_ptr<Embedding> mGame;
 };
 
 }  // namespace eng

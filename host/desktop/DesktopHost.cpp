@@ -2,6 +2,7 @@
 #include "host/desktop/DesktopHost.h"
 
 #include "bridge/AdvertiseManager.h"
+#include "bridge/HostActivity.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/scene/Director.h"
@@ -17,7 +18,7 @@ const char* const kLog5 = "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/Stri
 
 // The sendLogBase forms: event name, then (name, value) pairs. Answers false when the arguments are not
 // the strings and ints the signature lists.
-bool readLogArgs(const std::vector<HostArg>& args, std::string& event,
+bool readLogArgs(const std::vector<eng::HostArg>& args, std::string& event,
                  std::vector<std::pair<std::string, int>>& params) {
     if (args.empty() || !std::holds_alternative<std::string>(args[0])) return false;
     event = std::get<std::string>(args[0]);
@@ -45,14 +46,14 @@ DesktopHost::~DesktopHost() {
 void DesktopHost::install(const std::string& adsMode) {
     Data data;
     data.mode = parseAdsMode(adsMode);
-    HostBridge::install(std::make_unique<DesktopHost>(std::move(data)));
+    eng::HostBridge::install(std::make_unique<DesktopHost>(std::move(data)));
     NativeAdService::install(std::make_unique<HouseAdService>());
 }
 
 void DesktopHost::callStaticVoidMethod(const std::string& className, const std::string& method,
-                                       const std::string& signature, const std::vector<HostArg>& args) {
+                                       const std::string& signature, const std::vector<eng::HostArg>& args) {
     // Like the JNI bridge: an unknown class, method or signature finds nothing and does nothing.
-    if (className != HOST_CLASS) return;
+    if (className != HostActivity::CLASS_NAME) return;
     if (signature == kVoid && args.empty()) {
         if (method == "showAdInterstitial") return showInterstitial();
         if (method == "showAdRewardedVideoHint") return showRewardedVideo(eVIDEO::HINT);

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "bridge/HostBridge.h"
+#include "engine/platform/HostBridge.h"
 #include "host/desktop/AdSession.h"
 #include "host/desktop/AdsMode.h"
 #include "host/desktop/AnalyticsLog.h"
 #include "host/desktop/HostOverlay.h"
 
-class DesktopHost : public HostBridge {
+class DesktopHost : public eng::HostBridge {
 public:
     static constexpr const char* SHARE_TEXT =
         "Quimbel Puzzle: slide the sushi to the goal in as few moves as you can. Come and play!";
@@ -39,7 +39,7 @@ public:
     static void install(const std::string& adsMode);
 
     void callStaticVoidMethod(const std::string& className, const std::string& method,
-                              const std::string& signature, const std::vector<HostArg>& args) override;
+                              const std::string& signature, const std::vector<eng::HostArg>& args) override;
 
     // The ad on screen, or nullptr.
     const AdSession* getSession() const { return mSession.get(); }

@@ -39,11 +39,11 @@ jstring JniHostBridge::newString(JNIEnv* env, const std::string& utf8) {
     return env->NewString(reinterpret_cast<const jchar*>(utf16.data()), jsize(utf16.size()));
 }
 
-bool JniHostBridge::argsMatchSignature(const std::string& signature, const std::vector<HostArg>& args) {
+bool JniHostBridge::argsMatchSignature(const std::string& signature, const std::vector<eng::HostArg>& args) {
     static const std::string kString = "Ljava/lang/String;";
     if (signature.empty() || signature[0] != '(') return false;
     size_t pos = 1;
-    for (const HostArg& arg : args) {
+    for (const eng::HostArg& arg : args) {
         if (std::holds_alternative<int>(arg)) {
             if (signature.compare(pos, 1, "I") != 0) return false;
             pos += 1;
@@ -66,7 +66,7 @@ JNIEnv* JniHostBridge::env() {
 }
 
 void JniHostBridge::callStaticVoidMethod(const std::string& className, const std::string& method,
-                                         const std::string& signature, const std::vector<HostArg>& args) {
+                                         const std::string& signature, const std::vector<eng::HostArg>& args) {
     if (!argsMatchSignature(signature, args)) {
         std::fprintf(stderr, "error: host call %s.%s%s: the arguments do not fit the signature\n",
                      className.c_str(), method.c_str(), signature.c_str());

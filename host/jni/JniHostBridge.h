@@ -5,18 +5,18 @@
 
 #include <jni.h>
 
-#include "bridge/HostBridge.h"
+#include "engine/platform/HostBridge.h"
 
-class JniHostBridge : public HostBridge {
+class JniHostBridge : public eng::HostBridge {
 public:
     explicit JniHostBridge(JavaVM* vm) : mVm(vm) {}
 
     void callStaticVoidMethod(const std::string& className, const std::string& method,
-                              const std::string& signature, const std::vector<HostArg>& args) override;
+                              const std::string& signature, const std::vector<eng::HostArg>& args) override;
 
     // Whether `args` fit the parameter list of `signature`; only String ("Ljava/lang/String;") and int
     // ("I") parameters and a void result are supported.
-    static bool argsMatchSignature(const std::string& signature, const std::vector<HostArg>& args);
+    static bool argsMatchSignature(const std::string& signature, const std::vector<eng::HostArg>& args);
     // A Java string of UTF-8 text (through UTF-16, so characters beyond the BMP survive; invalid bytes
     // become U+FFFD).
     static jstring newString(JNIEnv* env, const std::string& utf8);

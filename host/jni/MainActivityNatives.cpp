@@ -10,7 +10,7 @@
 
 namespace {
 void installBridge(JavaVM* vm) {
-    HostBridge::install(std::make_unique<JniHostBridge>(vm));
+    eng::HostBridge::install(std::make_unique<JniHostBridge>(vm));
 }
 }  // namespace
 

@@ -19,6 +19,8 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Utf8.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "text/MsgManager.h"
@@ -105,6 +107,15 @@ bool SceneTitle::init() {
     addChild(mMessageLabel);
 
     addTouchLayer();
+
+    // Back (Esc on desktop) at the title leaves the game: the host closes its window or finishes its
+    // activity. While data versions are being applied it waits, so a version is never cut short.
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](eng::KeyCode key) {
+        if ((key == eng::KeyCode::Escape || key == eng::KeyCode::Back) && mState == WAITING)
+            eng::Director::getInstance()->requestQuit();
+    };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
 }
 

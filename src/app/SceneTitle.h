@@ -5,7 +5,8 @@
 //
 // A version that fails to apply is rolled back by the bootstrap; the title then says what failed and
 // invites the player to tap again, which tries the pending versions once more. A damaged database that the
-// bootstrap set aside is reported the same way before the player goes on.
+// bootstrap set aside is reported the same way before the player goes on. Back (Esc) while waiting for the
+// tap asks the host to quit.
 #pragma once
 
 #include <memory>

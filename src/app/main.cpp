@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
@@ -39,7 +40,7 @@ int run(const CommandLine& cl) {
     }
 
     DesktopHost::install(cl.ads);
-    AppDelegate app;
+    auto app = std::make_unique<AppDelegate>();
     eng::RunOptions runOptions = cl.run;
     if (!cl.playStage.empty()) {
         PlayStage::Options play;
@@ -54,17 +55,19 @@ int run(const CommandLine& cl) {
         play.quitWhenDone = headless && !play.moves.empty();
         // A scripted headless play ends when it has settled; the frame count is only a safety cap.
         if (play.quitWhenDone && runOptions.frames < 0) runOptions.frames = 60 * 60 * 10;
-        app.setStartAction([play] { PlayStage::start(play); });
+        app->setStartAction([play] { PlayStage::start(play); });
     }
+    eng::EmbedConfig config;
+    config.dataDir = dataDir;
 #if QP_HAVE_DESKTOP
     if (!cl.headless) {
-        if (hasDisplay()) return eng::desktop::run(app, runOptions);
+        if (hasDisplay()) return eng::desktop::run(std::move(app), std::move(config), runOptions);
         std::cerr << "no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless\n";
     }
 #else
     if (!cl.headless) std::cerr << "this build has no desktop backend: running headless\n";
 #endif
-    return eng::runHeadless(app, runOptions);
+    return eng::runHeadless(std::move(app), std::move(config), runOptions);
 }
 
 }  // namespace

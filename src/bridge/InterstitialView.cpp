@@ -1,8 +1,8 @@
 // The interstitial is one host call.
 #include "bridge/InterstitialView.h"
 
-#include "bridge/HostBridge.h"
+#include "bridge/HostActivity.h"
 
 void InterstitialView::show() {
-    HostBridge::callHost("showAdInterstitial", "()V");
+    HostActivity::call("showAdInterstitial", "()V");
 }

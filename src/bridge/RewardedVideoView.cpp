@@ -1,7 +1,7 @@
 // Showing a rewarded video through the host and running the stored outcome callbacks.
 #include "bridge/RewardedVideoView.h"
 
-#include "bridge/HostBridge.h"
+#include "bridge/HostActivity.h"
 
 void RewardedVideoView::setAdEvent(Callback rewarded, Callback closed, Callback noLoad) {
     mOnRewarded = std::move(rewarded);
@@ -10,7 +10,7 @@ void RewardedVideoView::setAdEvent(Callback rewarded, Callback closed, Callback 
 }
 
 void RewardedVideoView::show() {
-    HostBridge::callHost(mHostMethod, "()V");
+    HostActivity::call(mHostMethod, "()V");
 }
 
 void RewardedVideoView::jniCallbackRewarded() {

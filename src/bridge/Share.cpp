@@ -1,8 +1,8 @@
 // Sharing is the host's "shareApp".
 #include "bridge/Share.h"
 
-#include "bridge/HostBridge.h"
+#include "bridge/HostActivity.h"
 
 void Share::share() {
-    HostBridge::callHost("shareApp", "()V");
+    HostActivity::call("shareApp", "()V");
 }

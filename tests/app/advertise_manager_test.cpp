@@ -4,7 +4,7 @@
 
 #include "audio/AudioManager.h"
 #include "bridge/AdvertiseManager.h"
-#include "bridge/HostBridge.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/headless/Harness.h"
 #include "support/RecordingHost.h"
 
@@ -172,7 +172,7 @@ TEST_F(AdvertiseManagerTest, InterstitialAndShareAreSingleHostCalls) {
 }
 
 TEST_F(AdvertiseManagerTest, WithNoHostInstalledNothingHappens) {
-    HostBridge::install(nullptr);
+    eng::HostBridge::install(nullptr);
     ads()->showInterstitial();
     ads()->shareApp();
     EXPECT_TRUE(host.calls().empty());

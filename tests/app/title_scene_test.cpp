@@ -130,6 +130,25 @@ TEST_F(TitleSceneTest, ATapDuringPreparationDoesNothing) {
     EXPECT_EQ(mBootstrapRuns, 1);
 }
 
+TEST_F(TitleSceneTest, BackAsksTheHostToQuitExceptWhileVersionsApply) {
+    paceWorker();
+    runTitle();
+    auto* director = eng::Director::getInstance();
+    tapScreen();
+    ASSERT_EQ(title()->getState(), SceneTitle::PREPARING);
+    mHarness->key(eng::KeyCode::Back);
+    EXPECT_FALSE(director->isQuitRequested()) << "a version being applied is never cut short";
+
+    finishWorker();
+    ASSERT_TRUE(mHarness->stepUntil([&] { return title()->getState() == SceneTitle::CHANGING; }, 30));
+    for (eng::KeyCode key : {eng::KeyCode::Escape, eng::KeyCode::Back}) {
+        director->reset();  // a fresh title, waiting for its tap
+        runTitle();
+        mHarness->key(key);
+        EXPECT_TRUE(director->isQuitRequested()) << int(key);
+    }
+}
+
 TEST_F(TitleSceneTest, ReportsAfterTheTitleHasLeftAreDropped) {
     paceWorker();
     runTitle();

@@ -1,7 +1,7 @@
 // The renderer's batching and draw order, checked on the draw list a headless scene produces.
 #include <gtest/gtest.h>
 
-#include "engine/desktop/DrawBatcher.h"
+#include "engine/gles2/DrawBatcher.h"
 #include "engine/headless/Harness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ShaderProgram.h"
@@ -15,8 +15,8 @@
 #include "support/TestPaths.h"
 
 using namespace eng;
-using desktop::Batch;
-using desktop::DrawBatcher;
+using gles2::Batch;
+using gles2::DrawBatcher;
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST_F(BatcherTest, AChangeOfTextureShaderUniformBlendOrClipStartsANewBatchInDra
     EXPECT_NE(b[0].texture, b[1].texture);
     EXPECT_EQ(b[0].texture, b[2].texture);
     EXPECT_EQ(b[3].shader, grey.get());
-    EXPECT_EQ(b[5].blend, (desktop::BlendFactors{1, 1}));
+    EXPECT_EQ(b[5].blend, (gles2::BlendFactors{1, 1}));
     EXPECT_TRUE(b[6].hasClip);
     EXPECT_EQ(b[7].source, Batch::Source::White);  // the two colour layers share the white picture
     // Batches follow each other over the vertices without gaps, in draw order.
@@ -142,16 +142,16 @@ TEST_F(BatcherTest, ABatchNeverExceedsWhatSixteenBitIndicesAddress) {
 TEST(BlendFactors, PremultipliedColoursNeverApplyAlphaTwice) {
     DrawCommand c;
     c.blend = BlendMode::Alpha;
-    EXPECT_EQ(desktop::blendFactorsFor(c), (desktop::BlendFactors{1, 0x0303}));
+    EXPECT_EQ(gles2::blendFactorsFor(c), (gles2::BlendFactors{1, 0x0303}));
     c.blend = BlendMode::Additive;
-    EXPECT_EQ(desktop::blendFactorsFor(c), (desktop::BlendFactors{1, 1}));
+    EXPECT_EQ(gles2::blendFactorsFor(c), (gles2::BlendFactors{1, 1}));
     c.blend = BlendMode::Custom;
     c.blendSrc = 0x0302;  // SRC_ALPHA, ONE
     c.blendDst = 1;
-    EXPECT_EQ(desktop::blendFactorsFor(c), (desktop::BlendFactors{1, 1}));
+    EXPECT_EQ(gles2::blendFactorsFor(c), (gles2::BlendFactors{1, 1}));
     c.blendSrc = 0x0306;  // DST_COLOR, ZERO: a multiply stays as it is
     c.blendDst = 0;
-    EXPECT_EQ(desktop::blendFactorsFor(c), (desktop::BlendFactors{0x0306, 0}));
+    EXPECT_EQ(gles2::blendFactorsFor(c), (gles2::BlendFactors{0x0306, 0}));
 }
 
 }  // namespace

@@ -43,9 +43,15 @@ protected:
         dispatcher->addEventListenerWithSceneGraphPriority(all, scene);
         dispatcher->addEventListenerWithSceneGraphPriority(keys, scene);
         harness.runScene(scene);
-        // Window pixels (y down) to design units: half scale, as a 375 x 667 window shows the design area.
-        mapper =
-            std::make_unique<InputMapper>(*dispatcher, [](Vec2 p) { return Vec2(p.x * 2, 1334 - p.y * 2); });
+        // Window pixels (y down) straight to design units here: half scale, as a 375 x 667 window shows the
+        // design area.
+        InputMapper::Events events{
+            [dispatcher](TouchPhase phase, const std::vector<TouchPoint>& points) {
+                dispatcher->dispatchTouches(phase, points);
+            },
+            [dispatcher](KeyCode k, bool pressed) { dispatcher->dispatchKey(k, pressed); }};
+        mapper = std::make_unique<InputMapper>(std::move(events),
+                                               [](Vec2 p) { return Vec2(p.x * 2, 1334 - p.y * 2); });
     }
     void TearDown() override { SDL_SetModState(KMOD_NONE); }
 

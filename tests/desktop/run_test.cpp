@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "VirtualDisplay.h"
 #include "engine/base/Error.h"
@@ -15,16 +16,21 @@ using namespace eng;
 
 namespace {
 
-class TestApp : public Application {
-public:
-    bool launch = true;
+// What the application saw; it outlives the application, which the run owns.
+struct Seen {
     int launched = 0, backgrounds = 0;
     Size frameAtLaunch;
+};
+
+class TestApp : public Application {
+public:
+    explicit TestApp(Seen& seen, bool launch = true) : mSeen(seen), mLaunch(launch) {}
     bool applicationDidFinishLaunching() override {
-        ++launched;
-        if (!launch) return false;
+        ++mSeen.launched;
+        if (!mLaunch) return false;
         Director* director = Director::getInstance();
-        frameAtLaunch = director->getFrameSize();
+        mSeen.frameAtLaunch = director->getFrameSize();
+        const Size& frameAtLaunch = mSeen.frameAtLaunch;
         director->setDesignResolutionSize(750, 1334, desktop::policyForFrame(frameAtLaunch));
         Scene* scene = Scene::create();
         scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
@@ -34,22 +40,28 @@ public:
         director->runWithScene(scene);
         return true;
     }
-    void applicationDidEnterBackground() override { ++backgrounds; }
+    void applicationDidEnterBackground() override { ++mSeen.backgrounds; }
     void applicationWillEnterForeground() override {}
+
+private:
+    Seen& mSeen;
+    bool mLaunch;
 };
 
 TEST(DesktopRun, RunsTheFramesAskedForAndWritesTheLastOneAsAPng) {
     if (std::string why = qptest::ensureDisplay(); !why.empty()) GTEST_SKIP() << why;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     qptest::ScratchDir dir("run");
-    TestApp app;
+    Seen app;
     RunOptions options;
     options.frames = 3;
     options.screenshotPath = dir.path() + "shot.png";
     options.showStats = true;
+    EmbedConfig config;
+    config.dataDir = dir.path() + "data";
     int status = 0;
     try {
-        status = desktop::run(app, options);
+        status = desktop::run(std::make_unique<TestApp>(app), std::move(config), options);
     } catch (const EngineError& e) {
         GTEST_SKIP() << "no window: " << e.what();
     }
@@ -68,17 +80,20 @@ TEST(DesktopRun, RunsTheFramesAskedForAndWritesTheLastOneAsAPng) {
     EXPECT_EQ(at(shot.width * 3 / 4, shot.height / 2), Color4B(0, 0, 255, 255));
 }
 
-TEST(DesktopRun, AFailedLaunchEndsTheRunWithStatusOne) {
+TEST(DesktopRun, AFailedLaunchStopsTheRunWithAnError) {
     if (std::string why = qptest::ensureDisplay(); !why.empty()) GTEST_SKIP() << why;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    TestApp app;
-    app.launch = false;
+    Seen seen;
+    auto app = std::make_unique<TestApp>(seen, false);
     RunOptions options;
     options.frames = 3;
     try {
-        EXPECT_EQ(desktop::run(app, options), 1);
+        desktop::run(std::move(app), EmbedConfig{}, options);
+        ADD_FAILURE() << "the run went on after the launch failed";
     } catch (const EngineError& e) {
-        GTEST_SKIP() << "no window: " << e.what();
+        const std::string what = e.what();
+        if (what.find("window") != std::string::npos) GTEST_SKIP() << "no window: " << what;
+        EXPECT_NE(what.find("did not launch"), std::string::npos) << what;
     }
 }
 

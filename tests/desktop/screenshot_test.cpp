@@ -7,6 +7,7 @@
 #include "VirtualDisplay.h"
 #include "engine/base/Error.h"
 #include "engine/desktop/DesktopWindow.h"
+#include "engine/gles2/GlRenderer.h"
 #include "engine/headless/Harness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -48,6 +49,7 @@ protected:
         try {
             window = std::make_unique<desktop::DesktopWindow>(
                 desktop::DesktopWindow::Options{"screenshot test", kWidth, kHeight, false, false});
+            renderer = std::make_unique<gles2::GlRenderer>(desktop::DesktopWindow::procAddress);
         } catch (const EngineError& e) {
             GTEST_SKIP() << "no GL window: " << e.what();
         }
@@ -57,8 +59,8 @@ protected:
     // there as a PNG named after the test, for a person to look at.
     Shot render() {
         harness.step();
-        window->renderer().render(harness.drawList(), Director::getInstance()->getView());
-        Shot shot{window->renderer().readPixels(kWidth, kHeight)};
+        renderer->render(harness.drawList(), Director::getInstance()->getView());
+        Shot shot{renderer->readPixels(kWidth, kHeight)};
         window->swap();
         if (const char* folder = std::getenv("QP_TEST_SHOTS"))
             savePng(std::string(folder) + "/" +
@@ -70,6 +72,7 @@ protected:
     Harness harness{Size(kWidth, kHeight)};
     qptest::ScratchDir dir{"screenshot"};
     std::unique_ptr<desktop::DesktopWindow> window;
+    std::unique_ptr<gles2::GlRenderer> renderer;  // freed while the window's context is still current
 };
 
 TEST_F(ScreenshotTest, SceneDrawsEveryKindOfNodeWhereItBelongs) {
@@ -113,7 +116,7 @@ TEST_F(ScreenshotTest, SceneDrawsEveryKindOfNodeWhereItBelongs) {
     }
     harness.runScene(scene);
     Shot shot = render();
-    ASSERT_TRUE(window->renderer().errors().empty()) << window->renderer().errors().front();
+    ASSERT_TRUE(renderer->errors().empty()) << renderer->errors().front();
 
     expectNear(shot.at(375, 1250), Color4B(0, 0, 80, 255), 2, "background");
     expectNear(shot.at(150, 1100), Color4B(255, 0, 0, 255), 2, "sprite");

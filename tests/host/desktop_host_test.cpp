@@ -11,6 +11,7 @@
 #include "audio/AudioManager.h"
 #include "bridge/AdvertiseManager.h"
 #include "bridge/AnalyzeManager.h"
+#include "bridge/HostActivity.h"
 #include "engine/headless/Harness.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Clipboard.h"
@@ -57,7 +58,7 @@ protected:
         harness.runScene(scene);
     }
     void TearDown() override {
-        HostBridge::install(nullptr);
+        eng::HostBridge::install(nullptr);
         // Leave no video of this test waiting for its outcome.
         Manager::getInstance()->jniCallbackCloseHint();
         Manager::getInstance()->jniCallbackCloseGacha();
@@ -67,7 +68,7 @@ protected:
     DesktopHost* install(AdsMode mode, AnalyticsLog::Data analytics = {}) {
         auto host = std::make_unique<DesktopHost>(DesktopHost::Data{mode, std::move(analytics)});
         DesktopHost* raw = host.get();
-        HostBridge::install(std::move(host));
+        eng::HostBridge::install(std::move(host));
         return raw;
     }
     void show(const Kind& kind, const std::string& tag = "") {
@@ -313,8 +314,8 @@ TEST_F(DesktopHostAnalyticsTest, EveryEventWithItsParametersBecomesOneLine) {
     analytics->sendAnalyze(AnalyzeManager::COLLECTION_COMPLETE, "areaId", 1);
     analytics->sendAnalyze(AnalyzeManager::SHARE);
     // Forms the host does not have find nothing.
-    HostBridge::callHost("sendLogBase", "(Ljava/lang/String;I)V", {std::string("Bad"), 1});
-    HostBridge::callHost("sendLogBase", "(Ljava/lang/String;Ljava/lang/String;I)V",
+    HostActivity::call("sendLogBase", "(Ljava/lang/String;I)V", {std::string("Bad"), 1});
+    HostActivity::call("sendLogBase", "(Ljava/lang/String;Ljava/lang/String;I)V",
                          {std::string("Bad"), 1, 1});
 
     auto raw = rawLines();

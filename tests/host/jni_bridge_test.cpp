@@ -11,7 +11,7 @@
 #include "audio/AudioManager.h"
 #include "bridge/AdvertiseManager.h"
 #include "bridge/AnalyzeManager.h"
-#include "bridge/HostBridge.h"
+#include "bridge/HostActivity.h"
 #include "bridge/Share.h"
 #include "host/jni/JniHostBridge.h"
 
@@ -45,12 +45,12 @@ JNIEnv* jvmEnv() {
         JNIEnv* created = nullptr;
         if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&created), &args) != JNI_OK)
             return (JNIEnv*)nullptr;
-        HostBridge::install(nullptr);
+        eng::HostBridge::install(nullptr);
         // JNI's FindClass initialises the class, and so loads the library.
         jclass activity = created->FindClass("jp/vornk/quimbelpuzzle/MainActivity");
         if (!activity) return created;  // the fixture reports it
         created->DeleteLocalRef(activity);
-        gLoadInstalledBridge = dynamic_cast<JniHostBridge*>(HostBridge::installed()) != nullptr;
+        gLoadInstalledBridge = dynamic_cast<JniHostBridge*>(eng::HostBridge::installed()) != nullptr;
         return created;
     }();
     return env;
@@ -68,7 +68,7 @@ protected:
         // Each test starts with the bridge, whatever an earlier test in this process installed.
         JavaVM* vm = nullptr;
         env->GetJavaVM(&vm);
-        HostBridge::install(std::make_unique<JniHostBridge>(vm));
+        eng::HostBridge::install(std::make_unique<JniHostBridge>(vm));
         audio()->setBgmVolume(0.6f);
         audio()->setSeVolume(0.3f);
     }
@@ -204,27 +204,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, JniReportTest,
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(JniBridgeTest, CallsThatFindNoMethodDoNothing) {
-    HostBridge* host = HostBridge::installed();
+    eng::HostBridge* host = eng::HostBridge::installed();
     host->callStaticVoidMethod("jp/vornk/quimbelpuzzle/NoSuchActivity", "shareApp", "()V", {});
-    host->callStaticVoidMethod(HostBridge::HOST_CLASS, "noSuchMethod", "()V", {});
-    host->callStaticVoidMethod(HostBridge::HOST_CLASS, "sendLogBase", "(I)V", {7});
+    host->callStaticVoidMethod(HostActivity::CLASS_NAME, "noSuchMethod", "()V", {});
+    host->callStaticVoidMethod(HostActivity::CLASS_NAME, "sendLogBase", "(I)V", {7});
     // Arguments that do not fit the signature are not passed at all.
-    host->callStaticVoidMethod(HostBridge::HOST_CLASS, "sendLogBase", "(Ljava/lang/String;)V", {7});
-    host->callStaticVoidMethod(HostBridge::HOST_CLASS, "sendLogBase", "(Ljava/lang/String;)V", {});
+    host->callStaticVoidMethod(HostActivity::CLASS_NAME, "sendLogBase", "(Ljava/lang/String;)V", {7});
+    host->callStaticVoidMethod(HostActivity::CLASS_NAME, "sendLogBase", "(Ljava/lang/String;)V", {});
     EXPECT_TRUE(takeCalls().empty());
     EXPECT_FALSE(env->ExceptionCheck());
 }
 
 TEST_F(JniBridgeTest, AJavaExceptionDoesNotReachTheGame) {
-    HostBridge::callHost("fail", "()V");
+    HostActivity::call("fail", "()V");
     EXPECT_FALSE(env->ExceptionCheck());
-    HostBridge::callHost("shareApp", "()V");
+    HostActivity::call("shareApp", "()V");
     EXPECT_EQ(takeCalls(), std::vector<std::string>{"shareApp()"});
 }
 
 TEST_F(JniBridgeTest, TextsArriveAsTheirUtf16Units) {
     // Japanese, an emoji beyond the BMP (a surrogate pair), and a malformed byte.
-    HostBridge::callHost("echo", "(Ljava/lang/String;)V", {std::string("a\xE5\xAF\xBF\xF0\x9F\x8D\xA3\xFF")});
+    HostActivity::call("echo", "(Ljava/lang/String;)V", {std::string("a\xE5\xAF\xBF\xF0\x9F\x8D\xA3\xFF")});
     EXPECT_EQ(takeCalls(), std::vector<std::string>{"echo(61 5bff d83c df63 fffd)"});
 }
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "bridge/HostBridge.h"
+#include "engine/platform/HostBridge.h"
 
 namespace qptest {
 
@@ -15,7 +15,7 @@ struct HostCall {
     std::string className;
     std::string method;
     std::string signature;
-    std::vector<HostArg> args;
+    std::vector<eng::HostArg> args;
 
     // "method(arg, arg)" with texts quoted, for readable expectations.
     std::string describe() const {
@@ -32,10 +32,10 @@ struct HostCall {
     }
 };
 
-class RecordingHost : public HostBridge {
+class RecordingHost : public eng::HostBridge {
 public:
     void callStaticVoidMethod(const std::string& className, const std::string& method,
-                              const std::string& signature, const std::vector<HostArg>& args) override {
+                              const std::string& signature, const std::vector<eng::HostArg>& args) override {
         mCalls->push_back({className, method, signature, args});
     }
     // Shared so the record outlives the bridge once it is uninstalled.
@@ -48,9 +48,9 @@ public:
     ScopedRecordingHost() {
         auto host = std::make_unique<RecordingHost>();
         mCalls = host->mCalls;
-        HostBridge::install(std::move(host));
+        eng::HostBridge::install(std::move(host));
     }
-    ~ScopedRecordingHost() { HostBridge::install(nullptr); }
+    ~ScopedRecordingHost() { eng::HostBridge::install(nullptr); }
     ScopedRecordingHost(const ScopedRecordingHost&) = delete;
     ScopedRecordingHost& operator=(const ScopedRecordingHost&) = delete;
 

@@ -1,5 +1,5 @@
 // The OpenGL ES 2 renderer.
-#include "engine/desktop/GlRenderer.h"
+#include "engine/gles2/GlRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Label.h"
 
-namespace eng::desktop {
+namespace eng::gles2 {
 
 namespace {
 
@@ -72,8 +72,8 @@ GlRenderer::LabelKey GlRenderer::labelKeyOf(const Label& label) {
                     int(label.getVerticalAlignment())};
 }
 
-GlRenderer::GlRenderer() {
-    gl::loadFunctions();
+GlRenderer::GlRenderer(gl::ProcLoader load) {
+    gl::loadFunctions(load);
     mDefault = std::make_unique<GlProgram>("built-in textured program (vertex)", kDefaultVertexShader,
                                            "built-in textured program (fragment)", kDefaultFragmentShader);
     mWhite = newTexture();
@@ -307,4 +307,4 @@ void GlRenderer::collectGarbage() {
     }
 }
 
-}  // namespace eng::desktop
+}  // namespace eng::gles2

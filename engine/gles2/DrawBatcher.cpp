@@ -1,9 +1,9 @@
 // Building vertices and batches from a draw list.
-#include "engine/desktop/DrawBatcher.h"
+#include "engine/gles2/DrawBatcher.h"
 
 #include "engine/render/Texture.h"
 
-namespace eng::desktop {
+namespace eng::gles2 {
 
 namespace {
 
@@ -84,4 +84,4 @@ void DrawBatcher::build(const DrawList& list) {
     }
 }
 
-}  // namespace eng::desktop
+}  // namespace eng::gles2

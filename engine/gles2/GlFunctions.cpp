@@ -1,22 +1,21 @@
-// Loading the GL entry points through SDL and turning GL error codes into exceptions.
-#include "engine/desktop/GlFunctions.h"
-
-#include <SDL2/SDL.h>
+// Loading the GL entry points through the host's loader and turning GL error codes into exceptions.
+#include "engine/gles2/GlFunctions.h"
 
 #include <cstdio>
 #include <string>
 
 #include "engine/base/Error.h"
 
-namespace eng::desktop::gl {
+namespace eng::gles2::gl {
 
 #define QP_GL_DEFINE(type, name) type name = nullptr;
 QP_GL_FUNCTIONS(QP_GL_DEFINE)
 #undef QP_GL_DEFINE
 
-void loadFunctions() {
+void loadFunctions(ProcLoader load) {
+    if (!load) throw EngineError("OpenGL: no function to load the entry points with");
 #define QP_GL_LOAD(type, name)                                        \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
+    name = reinterpret_cast<type>(load("gl" #name));   \
     if (!name) throw EngineError(std::string("OpenGL: the driver has no entry point gl") + #name);
     QP_GL_FUNCTIONS(QP_GL_LOAD)
 #undef QP_GL_LOAD
@@ -34,4 +33,4 @@ void checkError(const char* where) {
     if (!codes.empty()) throw EngineError(std::string("OpenGL error in ") + where + ": " + codes);
 }
 
-}  // namespace eng::desktop::gl
+}  // namespace eng::gles2::gl

@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "engine/desktop/GlFunctions.h"
+#include "engine/gles2/GlFunctions.h"
 
-namespace eng::desktop {
+namespace eng::gles2 {
 
 class GlProgram {
 public:
@@ -36,4 +36,4 @@ private:
 extern const char* const kDefaultVertexShader;
 extern const char* const kDefaultFragmentShader;
 
-}  // namespace eng::desktop
+}  // namespace eng::gles2

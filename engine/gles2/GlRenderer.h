@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/desktop/DrawBatcher.h"
-#include "engine/desktop/GlFunctions.h"
-#include "engine/desktop/GlProgram.h"
+#include "engine/gles2/DrawBatcher.h"
+#include "engine/gles2/GlFunctions.h"
+#include "engine/gles2/GlProgram.h"
 #include "engine/scene/Director.h"
 
-namespace eng::desktop {
+namespace eng::gles2 {
 
 struct RenderStats {
     unsigned drawCalls = 0;
@@ -24,8 +24,8 @@ struct RenderStats {
 
 class GlRenderer {
 public:
-    // Needs a current GL context; loads the entry points and builds the built-in program.
-    GlRenderer();
+    // Needs a current GL context; loads the entry points through `load` and builds the built-in program.
+    explicit GlRenderer(gl::ProcLoader load);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -93,4 +93,4 @@ private:
     std::vector<std::string> mErrors;
 };
 
-}  // namespace eng::desktop
+}  // namespace eng::gles2

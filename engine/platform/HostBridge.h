@@ -1,6 +1,7 @@
 // The one way the game calls its host: a static void method of a host class, found by name and JNI
-// signature, with string and integer arguments. On Android the JNI bridge implements it; on desktop a host
-// of the game's own does. With no host installed, every call finds no method and does nothing.
+// signature, with string and integer arguments. On Android the JNI bridge implements it; on desktop and in
+// the browser a host of the game's own does. With no host installed, every call finds no method and does
+// nothing.
 #pragma once
 
 #include <memory>
@@ -8,14 +9,13 @@
 #include <variant>
 #include <vector>
 
+namespace eng {
+
 // One argument of a host call: a UTF-8 text (a Java String) or an int.
 using HostArg = std::variant<std::string, int>;
 
 class HostBridge {
 public:
-    // The host activity class every game call goes to.
-    static constexpr const char* HOST_CLASS = "jp/vornk/quimbelpuzzle/MainActivity";
-
     virtual ~HostBridge() = default;
 
     // Calls the static void method `method` with JNI signature `signature` (for example
@@ -27,8 +27,6 @@ public:
     static void install(std::unique_ptr<HostBridge> host);
     // The installed host, or nullptr.
     static HostBridge* installed();
-
-    // Calls HOST_CLASS's method through the installed host; nothing happens when none is installed.
-    static void callHost(const std::string& method, const std::string& signature,
-                         const std::vector<HostArg>& args = {});
 };
+
+}  // namespace eng

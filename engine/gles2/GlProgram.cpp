@@ -1,11 +1,11 @@
 // Compiling and linking GPU programs, with the driver's log in every failure.
-#include "engine/desktop/GlProgram.h"
+#include "engine/gles2/GlProgram.h"
 
 #include <vector>
 
 #include "engine/base/Error.h"
 
-namespace eng::desktop {
+namespace eng::gles2 {
 
 const char* const kDefaultVertexShader = R"(
 attribute vec2 a_position;
@@ -106,4 +106,4 @@ GLint GlProgram::uniformLocation(const std::string& name) {
     return it->second;
 }
 
-}  // namespace eng::desktop
+}  // namespace eng::gles2

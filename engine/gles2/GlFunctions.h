@@ -1,11 +1,12 @@
-// The OpenGL ES 2.0 entry points the renderer uses, loaded through SDL from whichever GL library backs the
-// window's context (an ES 2 context, or a desktop context that offers the same calls).
+// The OpenGL ES 2.0 entry points the renderer uses, loaded through a function the host hands in (SDL's on
+// desktop, eglGetProcAddress or the linked library elsewhere), so no GL library is linked here and any
+// context offering the ES 2 calls (ES 2, WebGL 1, desktop GL 2.1) works.
 #pragma once
 
 #define GL_GLES_PROTOTYPES 0
 #include <GLES2/gl2.h>
 
-namespace eng::desktop::gl {
+namespace eng::gles2::gl {
 
 #define QP_GL_FUNCTIONS(X)                                       \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
@@ -57,10 +58,14 @@ namespace eng::desktop::gl {
 QP_GL_FUNCTIONS(QP_GL_DECLARE)
 #undef QP_GL_DECLARE
 
-// Loads every entry point from the current context; throws EngineError naming the first one missing.
-void loadFunctions();
+// Answers the address of a GL entry point by its full name ("glClear"), or null when there is none.
+using ProcLoader = void* (*)(const char* name);
+
+// Loads every entry point through `load` for the current context; throws EngineError naming the first one
+// missing.
+void loadFunctions(ProcLoader load);
 
 // Throws EngineError naming `where` and the GL error codes when the GL reports an error.
 void checkError(const char* where);
 
-}  // namespace eng::desktop::gl
+}  // namespace eng::gles2::gl

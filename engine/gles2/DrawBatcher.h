@@ -1,7 +1,7 @@
 // Turns a frame's draw list into GPU-ready vertices and batches, without touching the GPU: consecutive
 // commands that share their picture (texture or label), program with uniforms, blend factors and clip
 // become one batch, drawn with one call. Colours come out premultiplied by alpha, the convention of the
-// whole desktop pipeline (textures are premultiplied when uploaded).
+// whole GL pipeline (textures are premultiplied when uploaded).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 #include "engine/render/DrawList.h"
 
-namespace eng::desktop {
+namespace eng::gles2 {
 
 struct GpuVertex {
     float x, y;          // design units
@@ -57,4 +57,4 @@ private:
     std::vector<Batch> mBatches;
 };
 
-}  // namespace eng::desktop
+}  // namespace eng::gles2
