@@ -3,7 +3,6 @@
 #include "engine/embed/Embedding.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/base/Error.h"
 #include "engine/gles2/GlRenderer.h"
@@ -29,20 +28,6 @@ void checkAssetDirs(const std::vector<std::string>& dirs, const std::string& req
     }
 }
 
-// Creates the folder and proves a file can be written there, so a read-only or full data folder stops the
-// start instead of the first save.
-void checkDataDir(const std::string& dir) {
-    FileUtils::createDirectories(dir);
-    const fs::path trial = fs::path(dir) / ".write-test";
-    {
-        std::ofstream out(trial, std::ios::binary | std::ios::trunc);
-        if (!(out << "x") || !out.flush())
-            throw FileError(dir, "the data folder cannot be written");
-    }
-    std::error_code ec;
-    fs::remove(trial, ec);
-}
-
 }  // namespace
 
 Embedding::Embedding(std::unique_ptr<Application> app, EmbedConfig config) : mApp(std::move(app)) {
@@ -51,7 +36,7 @@ Embedding::Embedding(std::unique_ptr<Application> app, EmbedConfig config) : mAp
     auto* files = FileUtils::getInstance();
     if (!config.dataDir.empty()) {
         const std::string dataDir = fs::absolute(config.dataDir).string();
-        checkDataDir(dataDir);
+        FileUtils::checkWritableDirectory(dataDir);
         files->setWritablePath(dataDir);
     }
     if (!config.assetDirs.empty()) {
