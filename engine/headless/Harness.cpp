@@ -2,6 +2,7 @@
 #include "engine/headless/Harness.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
@@ -33,6 +34,8 @@ Harness::Harness(Size frameSize) {
     mGame = std::make_unique<Embedding>(std::make_unique<EmptyApplication>(), std::move(config));
 }
 
+Harness::Harness(std::unique_ptr<Embedding> game) : mGame(std::move(game)) {}
+
 Harness::~Harness() {
     mGame.reset();
     AutoreleasePool::getInstance().clear();
@@ -48,15 +51,21 @@ void Harness::runScene(Scene* scene) {
     step();
 }
 
-Scene* Harness::runningScene() const { return Director::getInstance()->getRunningScene(); }
+Scene* Harness::runningScene() const {
+    return Director::getInstance()->getRunningScene();
+}
 
 void Harness::step(int frames) {
     for (int i = 0; i < frames; ++i) mGame->frame(kFrame);
 }
 
-void Harness::stepDt(float dt) { mGame->frame(dt); }
+void Harness::stepDt(float dt) {
+    mGame->frame(dt);
+}
 
-void Harness::advance(float seconds) { step(static_cast<int>(std::ceil(seconds / kFrame - 1e-4f))); }
+void Harness::advance(float seconds) {
+    step(static_cast<int>(std::ceil(seconds / kFrame - 1e-4f)));
+}
 
 bool Harness::stepUntil(const std::function<bool()>& condition, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
@@ -70,10 +79,18 @@ void Harness::dispatch(TouchPhase phase, int id, Vec2 location) {
     mGame->touchesInDesign(phase, {TouchPoint{id, location}});
 }
 
-void Harness::touchBegan(int id, Vec2 location) { dispatch(TouchPhase::Began, id, location); }
-void Harness::touchMoved(int id, Vec2 location) { dispatch(TouchPhase::Moved, id, location); }
-void Harness::touchEnded(int id, Vec2 location) { dispatch(TouchPhase::Ended, id, location); }
-void Harness::touchCancelled(int id, Vec2 location) { dispatch(TouchPhase::Cancelled, id, location); }
+void Harness::touchBegan(int id, Vec2 location) {
+    dispatch(TouchPhase::Began, id, location);
+}
+void Harness::touchMoved(int id, Vec2 location) {
+    dispatch(TouchPhase::Moved, id, location);
+}
+void Harness::touchEnded(int id, Vec2 location) {
+    dispatch(TouchPhase::Ended, id, location);
+}
+void Harness::touchCancelled(int id, Vec2 location) {
+    dispatch(TouchPhase::Cancelled, id, location);
+}
 
 void Harness::tap(Vec2 location, int framesHeld) {
     touchBegan(0, location);
@@ -139,7 +156,9 @@ bool Harness::isOnScreen(const Node* node) const {
     return opacity > 0;
 }
 
-const DrawList& Harness::drawList() const { return Director::getInstance()->getDrawList(); }
+const DrawList& Harness::drawList() const {
+    return Director::getInstance()->getDrawList();
+}
 
 std::vector<const DrawCommand*> Harness::commandsOf(const Node* node) const {
     std::vector<const DrawCommand*> out;
@@ -148,6 +167,8 @@ std::vector<const DrawCommand*> Harness::commandsOf(const Node* node) const {
     return out;
 }
 
-HeadlessAudio& Harness::audio() const { return static_cast<HeadlessAudio&>(Audio::backend()); }
+HeadlessAudio& Harness::audio() const {
+    return static_cast<HeadlessAudio&>(Audio::backend());
+}
 
 }  // namespace eng

@@ -28,6 +28,9 @@ public:
     // size and the 750 x 1334 design resolution (fixed height when the frame is wider than 750:1334,
     // show-all otherwise), and the recording audio backend. The file access keeps its folders.
     explicit Harness(Size frameSize = Size(750, 1334));
+    // Drives an embedding made elsewhere: a whole application launched through its own embedding (a bot
+    // that plays the real game from its start).
+    explicit Harness(std::unique_ptr<Embedding> game);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
@@ -36,9 +39,9 @@ public:
     void runScene(Scene* scene);
     Scene* runningScene() const;
 
-    void step(int frames = 1);           // frames of exactly 1/60 s
-    void stepDt(float dt);               // one frame of any length
-    void advance(float seconds);         // whole frames of 1/60 s covering the time
+    void step(int frames = 1);    // frames of exactly 1/60 s
+    void stepDt(float dt);        // one frame of any length
+    void advance(float seconds);  // whole frames of 1/60 s covering the time
     // Steps frames until the condition holds; false when it still fails after maxFrames.
     bool stepUntil(const std::function<bool()>& condition, int maxFrames = 6000);
 

@@ -46,8 +46,11 @@ void Hands::key(eng::KeyCode code) {
 }
 
 void Hands::step(int frames) {
-    mHarness.step(frames);
-    mFrames += frames;
+    for (int i = 0; i < frames; ++i) {
+        mHarness.step();
+        ++mFrames;
+        if (mFrameCounter) *mFrameCounter = mFrames;
+    }
 }
 
 bool Hands::waitFor(const std::function<bool()>& condition, int maxFrames) {

@@ -18,7 +18,9 @@ namespace journey {
 
 class Hands {
 public:
-    explicit Hands(eng::Harness& harness) : mHarness(harness) {}
+    // `frameCounter`, when given, is kept equal to the frames stepped (the game's clock reads it).
+    explicit Hands(eng::Harness& harness, long* frameCounter = nullptr)
+        : mHarness(harness), mFrameCounter(frameCounter) {}
 
     // The screen point a person would press to hit a node: the centre of a picture button's picture, or
     // of the node's content box (its anchor when it has no size).
@@ -42,6 +44,7 @@ private:
     eng::Harness& mHarness;
     long mTaps = 0;
     long mFrames = 0;
+    long* mFrameCounter = nullptr;
 };
 
 }  // namespace journey

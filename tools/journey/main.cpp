@@ -12,10 +12,9 @@
 #include "Hands.h"
 #include "Journey.h"
 #include "JourneyReport.h"
-#include "app/AppDelegate.h"
+#include "app/GameEmbedding.h"
 #include "data/WallClock.h"
 #include "engine/headless/Harness.h"
-#include "engine/platform/FileUtils.h"
 #include "host/desktop/DesktopHost.h"
 #include "random/RandomUtil.h"
 
@@ -144,28 +143,26 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> search = options.assets;
     if (search.empty()) search = {QP_BUILD_ASSETS};
-    auto* files = eng::FileUtils::getInstance();
-    files->setSearchPaths(search);
-    files->setWritablePath(dataDir + "/");
     std::cout << "journey: data folder " << dataDir << std::endl;
 
     const auto wallStart = std::chrono::steady_clock::now();
     try {
-        eng::Harness harness;
-        journey::Hands hands(harness);
         // The game's clock runs with the frames played, and jumps when the journey waits a day.
         const int64_t start = WallClock::now();
         int64_t jumped = 0;
-        WallClock::setSource([&] { return start + jumped + hands.frames() / 60; });
+        long frames = 0;
+        WallClock::setSource([&] { return start + jumped + frames / 60; });
         options.journey.moveClock = [&](int64_t seconds) { jumped += seconds; };
-
         RandomUtil::seed(options.seed);
+
+        // The game starts as every host starts it: through its embedding, here without a renderer, with the
+        // desktop host answering every video as watched.
         DesktopHost::install("reward");
-        AppDelegate app;
-        if (!app.applicationDidFinishLaunching()) {
-            std::cerr << "quimbel-journey: the game did not start\n";
-            return 1;
-        }
+        eng::EmbedConfig config;
+        config.assetDirs = search;
+        config.dataDir = dataDir + "/";
+        eng::Harness harness(GameEmbedding::create(std::move(config)));
+        journey::Hands hands(harness, &frames);
         journey::Journey walk(hands, options.journey);
         const journey::JourneyLog log = walk.run();
         const journey::JourneyCounts counts = journey::countJourney(dataDir);
