@@ -3,18 +3,23 @@
 // File format (text, UTF-8): a first line "quimbel-store 1", then one line per key "key\tvalue" with
 // backslash escapes for tab, newline, carriage return and backslash, then "end <count> <checksum>".
 // The end line proves the file is complete; a file without it, or whose count or checksum disagree, is
-// damaged. Writes go to "<file>.tmp", are flushed to disk, then renamed over the store in one step.
+// damaged. Writes go to a temporary file "<file>.tmp-XXXXXX" made for this write alone (two writers never
+// share one), are flushed to disk, then renamed over the store in one step.
 #include "engine/platform/UserDefault.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "engine/base/Error.h"
 #include "engine/platform/FileUtils.h"
@@ -101,12 +106,46 @@ void UserDefault::ensureLoaded() {
     if (!mLoaded) load();
 }
 
+namespace {
+
+// The whole file; false when there is none. A file that is there but cannot be read throws: taking it for
+// an absent one would replace the player's settings with the defaults at the next write.
+bool readStore(const std::string& path, std::string& content) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return false;
+        throw FileError(path, std::string("the settings store cannot be read: ") + std::strerror(errno) +
+                                  " (it is left as it is)");
+    }
+    content.clear();
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            throw FileError(path, std::string("the settings store cannot be read: ") + std::strerror(error) +
+                                      " (it is left as it is)");
+        }
+        content.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
 void UserDefault::load() {
-    mLoaded = true;
     mValues.clear();
     const std::string& path = getFilePath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;  // no store yet: every key has its default
+    std::string content;
+    // An unreadable store leaves mLoaded false: every later access tries again and throws, none writes.
+    const bool exists = readStore(path, content);
+    mLoaded = true;
+    if (!exists) return;  // no store yet: every key has its default
+    std::istringstream in(content);
     std::string line, body;
     std::map<std::string, std::string> values;
     bool ok = std::getline(in, line) && line == kHeader;
@@ -147,18 +186,30 @@ void UserDefault::write() {
     for (const auto& [key, value] : mValues) body += escape(key) + "\t" + escape(value) + "\n";
     std::string content = std::string(kHeader) + "\n" + body + "end " + std::to_string(mValues.size()) + " " +
                           std::to_string(checksum(body)) + "\n";
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw FileError(tmp, "cannot create the settings store's temporary file");
+    std::string pattern = path + ".tmp-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    const std::string tmp(name.data());
+    if (fd < 0) {
+        throw FileError(tmp, std::string("cannot create the settings store's temporary file: ") +
+                                 std::strerror(errno));
+    }
+    ::fchmod(fd, 0644);
     try {
         writeAll(fd, content, tmp);
         if (::fsync(fd) != 0) throw FileError(tmp, "flush to disk failed");
     } catch (...) {
         ::close(fd);
+        ::unlink(tmp.c_str());
         throw;
     }
     ::close(fd);
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) throw FileError(path, "cannot replace the settings store");
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(tmp.c_str());
+        throw FileError(path, std::string("cannot replace the settings store: ") + std::strerror(error));
+    }
     // Make the rename itself durable.
     std::string dir = std::filesystem::path(path).parent_path().string();
     int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -244,6 +295,18 @@ void UserDefault::setDoubleForKey(const std::string& key, double value) {
 }
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
+
+void UserDefault::setStringsForKeys(const std::map<std::string, std::string>& values) {
+    ensureLoaded();
+    bool changed = false;
+    for (const auto& [key, value] : values) {
+        auto it = mValues.find(key);
+        if (it != mValues.end() && it->second == value) continue;
+        mValues[key] = value;
+        changed = true;
+    }
+    if (changed) write();
+}
 
 bool UserDefault::hasKey(const std::string& key) { return find(key) != nullptr; }
 

@@ -1,7 +1,9 @@
 // The key/value store for settings and small progress values. Every set is written through at once and
-// is crash-safe: the file is replaced by a complete new copy (temporary file, flush, rename), so after a
-// kill at any moment each key reads back either its old or its new value. A damaged file is reported,
-// kept beside the store for inspection, and the store starts empty (every getter answers its default).
+// is crash-safe: the file is replaced by a complete new copy (a temporary file of this writer's own,
+// flush, rename), so after a kill at any moment each key reads back either its old or its new value. A
+// damaged file is reported, kept beside the store for inspection, and the store starts empty (every getter
+// answers its default). A file that exists but cannot be read (permissions, not a file) is never taken
+// for an absent one: every access throws eng::FileError naming it, and nothing is written over it.
 #pragma once
 
 #include <map>
@@ -29,6 +31,8 @@ public:
     void setFloatForKey(const std::string& key, float value);
     void setDoubleForKey(const std::string& key, double value);
     void setStringForKey(const std::string& key, const std::string& value);
+    // Sets several keys with one rewrite of the file: after a kill, all of them or none are stored.
+    void setStringsForKeys(const std::map<std::string, std::string>& values);
 
     bool hasKey(const std::string& key);
     void deleteValueForKey(const std::string& key);

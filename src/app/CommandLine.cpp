@@ -35,76 +35,101 @@ std::string CommandLine::usage() {
            "  --verbose            log more\n";
 }
 
+namespace {
+
+// How an option is written: alone, or with a value ("--name VALUE" or "--name=VALUE").
+enum class Form { FLAG, VALUE };
+
+struct Option {
+    const char* name;
+    Form form;
+};
+
+constexpr Option kOptions[] = {
+    {"--help", Form::FLAG},       {"-h", Form::FLAG},          {"--version", Form::FLAG},
+    {"--headless", Form::FLAG},   {"--stats", Form::FLAG},     {"--verbose", Form::FLAG},
+    {"--data-dir", Form::VALUE},  {"--assets", Form::VALUE},   {"--screenshot", Form::VALUE},
+    {"--frames", Form::VALUE},    {"--ads", Form::VALUE},      {"--play-stage", Form::VALUE},
+    {"--moves", Form::VALUE},
+};
+
+const Option* findOption(const std::string& name) {
+    for (const Option& option : kOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+// Takes the option's value into the command line; false with `error` set when it is not a valid one.
+bool takeValue(CommandLine& cl, const std::string& name, const std::string& v, std::string& error) {
+    if (name == "--data-dir") {
+        if (v.empty()) error = "--data-dir needs a folder, not an empty text";
+        cl.dataDir = v;
+    } else if (name == "--assets") {
+        if (v.empty()) error = "--assets needs a folder, not an empty text";
+        cl.assetDirs.push_back(v);
+    } else if (name == "--screenshot") {
+        if (v.empty()) error = "--screenshot needs a file name, not an empty text";
+        cl.run.screenshotPath = v;
+    } else if (name == "--frames") {
+        if (!parseInt(v, cl.run.frames)) error = "--frames needs a whole number of frames, not '" + v + "'";
+    } else if (name == "--ads") {
+        if (v != "auto" && v != "reward" && v != "close" && v != "noload")
+            error = "--ads must be auto, reward, close or noload, not '" + v + "'";
+        cl.ads = v;
+    } else if (name == "--play-stage") {
+        int area = 0, stageNo = 0;
+        PlayStage::parseTarget(v, area, stageNo, error);
+        cl.playStage = v;
+    } else if (name == "--moves") {
+        std::vector<int> moves;
+        PlayStage::parseMoves(v, moves, error);
+        cl.moves = v;
+    }
+    return error.empty();
+}
+
+}  // namespace
+
+// Every argument is exactly an option, an option=value, or the value of the option before it; anything
+// else ends the parse with an error naming it, so a mistyped option never lets the game run on defaults
+// (the real data folder among them).
 CommandLine CommandLine::parse(int argc, char** argv, std::string& error) {
     CommandLine cl;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](const std::string& name) -> std::optional<std::string> {
-            if (arg == name) {
-                if (i + 1 >= argc) {
-                    error = name + " needs a value";
-                    return std::nullopt;
-                }
-                return std::string(argv[++i]);
-            }
-            if (arg.rfind(name + "=", 0) == 0) return arg.substr(name.size() + 1);
-            return std::nullopt;
-        };
-        if (arg == "--help" || arg == "-h") {
-            cl.help = true;
-        } else if (arg == "--version") {
-            cl.version = true;
-        } else if (arg == "--headless") {
-            cl.headless = true;
-        } else if (arg == "--stats") {
-            cl.run.showStats = true;
-        } else if (arg == "--verbose") {
-            cl.run.verbose = true;
-        } else if (arg.rfind("--data-dir", 0) == 0) {
-            auto v = value("--data-dir");
-            if (!v) break;
-            cl.dataDir = *v;
-        } else if (arg.rfind("--assets", 0) == 0) {
-            auto v = value("--assets");
-            if (!v) break;
-            cl.assetDirs.push_back(*v);
-        } else if (arg.rfind("--screenshot", 0) == 0) {
-            auto v = value("--screenshot");
-            if (!v) break;
-            cl.run.screenshotPath = *v;
-        } else if (arg.rfind("--frames", 0) == 0) {
-            auto v = value("--frames");
-            if (!v) break;
-            if (!parseInt(*v, cl.run.frames)) {
-                error = "--frames needs a whole number of frames, not '" + *v + "'";
-                break;
-            }
-        } else if (arg.rfind("--ads", 0) == 0) {
-            auto v = value("--ads");
-            if (!v) break;
-            if (*v != "auto" && *v != "reward" && *v != "close" && *v != "noload") {
-                error = "--ads must be auto, reward, close or noload, not '" + *v + "'";
-                break;
-            }
-            cl.ads = *v;
-        } else if (arg.rfind("--play-stage", 0) == 0) {
-            auto v = value("--play-stage");
-            if (!v) break;
-            int area = 0, stageNo = 0;
-            if (!PlayStage::parseTarget(*v, area, stageNo, error)) break;
-            cl.playStage = *v;
-        } else if (arg.rfind("--moves", 0) == 0) {
-            auto v = value("--moves");
-            if (!v) break;
-            std::vector<int> moves;
-            if (!PlayStage::parseMoves(*v, moves, error)) break;
-            cl.moves = *v;
-        } else {
+    for (int i = 1; i < argc && error.empty(); ++i) {
+        const std::string arg = argv[i];
+        const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+        const std::string name = equals == std::string::npos ? arg : arg.substr(0, equals);
+        const Option* option = findOption(name);
+        if (!option) {
             error = "unknown option '" + arg + "'";
             break;
         }
-        if (!error.empty()) break;
+        if (option->form == Form::FLAG) {
+            if (equals != std::string::npos) {
+                error = name + " takes no value: '" + arg + "'";
+                break;
+            }
+            if (name == "--help" || name == "-h") cl.help = true;
+            if (name == "--version") cl.version = true;
+            if (name == "--headless") cl.headless = true;
+            if (name == "--stats") cl.run.showStats = true;
+            if (name == "--verbose") cl.run.verbose = true;
+            continue;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            error = name + " needs a value";
+            break;
+        }
+        takeValue(cl, name, value, error);
     }
-    if (error.empty() && !cl.moves.empty() && cl.playStage.empty()) error = "--moves needs --play-stage";
+    if (!error.empty()) return cl;
+    if (!cl.moves.empty() && cl.playStage.empty()) error = "--moves needs --play-stage";
+    else if (cl.headless && !cl.run.screenshotPath.empty())
+        error = "--screenshot needs a display and cannot be used with --headless (run under xvfb-run)";
     return cl;
 }

@@ -12,11 +12,13 @@
 #include "data/AppDataMaker.h"
 #include "data/AreaData.h"
 #include "data/AreaUserData.h"
+#include "data/DataFolder.h"
 #include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
 #include "display/MaskManager.h"
 #include "display/SceneUtil.h"
 #include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/Field.h"
@@ -145,6 +147,9 @@ void drive() {
 }
 
 void prepareData() {
+    // Found before a heart is taken: a play whose clear could not be recorded must not start.
+    const std::string problem = DataFolder::writeProblem(eng::FileUtils::getInstance()->getWritablePath());
+    if (!problem.empty()) throw std::runtime_error(problem + "; nothing was changed");
     AppDataMaker::Result made = AppDataMaker::make([](int) {}, [] {});
     if (!made.notice.empty()) std::cerr << "quimbel-puzzle: " << made.notice << "\n";
     if (!made.ok) throw std::runtime_error("the database could not be prepared: " + made.failure);
@@ -191,6 +196,14 @@ bool PlayStage::parseMoves(const std::string& text, std::vector<int>& moves, std
     if (moves.empty()) {
         error = "--moves needs at least one move (U, D, R or L)";
         return false;
+    }
+    // The menu and the hint pages stay open at the end of the run, so nothing can follow them.
+    for (size_t i = 0; i + 1 < moves.size(); ++i) {
+        if (moves[i] == kMenuMove || moves[i] == kHintMove) {
+            error = "--moves takes M or H only as the last move, not as move " + std::to_string(i + 1) +
+                    " of '" + text + "'";
+            return false;
+        }
     }
     return true;
 }

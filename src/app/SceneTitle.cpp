@@ -11,6 +11,7 @@
 
 #include "app/DataPreparation.h"
 #include "audio/AudioManager.h"
+#include "data/DataFolder.h"
 #include "data/ItemUserData.h"
 #include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
@@ -20,6 +21,7 @@
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Utf8.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -136,6 +138,13 @@ void SceneTitle::onTap() {
     // One tap only: nothing more is taken until the title asks again.
     removeTouchLayer();
     showMessage("");
+    // A database or folder that cannot be written would lose the first clear: say so, and go no further.
+    const std::string problem = DataFolder::writeProblem(eng::FileUtils::getInstance()->getWritablePath());
+    if (!problem.empty()) {
+        std::cerr << "quimbel-puzzle: " << problem << "\n";
+        waitForTap(kRetryText, problem);
+        return;
+    }
     if (AppDataMaker::check()) {
         replaceToNextScene();
         return;

@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/PlayStage.h"
 #include "app/StartFolders.h"
+#include "data/DataFolder.h"
 #include "engine/headless/HeadlessRun.h"
 #include "engine/platform/ExecutablePath.h"
 #include "engine/platform/FileUtils.h"
@@ -37,6 +38,12 @@ int run(const CommandLine& cl) {
     if (cl.run.verbose) {
         for (const std::string& path : files->getSearchPaths()) std::cerr << "packaged files: " << path << "\n";
         std::cerr << "data directory: " << dataDir << "\n";
+    }
+    // One game process per data folder, held until the process ends.
+    const std::string locked = DataFolder::lock(dataDir);
+    if (!locked.empty()) {
+        std::cerr << "quimbel-puzzle: " << locked << "\n";
+        return 1;
     }
 
     DesktopHost::install(cl.ads);
@@ -67,6 +74,12 @@ int run(const CommandLine& cl) {
 #else
     if (!cl.headless) std::cerr << "this build has no desktop backend: running headless\n";
 #endif
+    // A headless run draws nothing, so the picture asked for could not be written.
+    if (!runOptions.screenshotPath.empty()) {
+        std::cerr << "quimbel-puzzle: --screenshot needs a display, and this run is headless (run under "
+                     "xvfb-run)\n";
+        return 2;
+    }
     return eng::runHeadless(std::move(app), std::move(config), runOptions);
 }
 

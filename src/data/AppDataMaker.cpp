@@ -9,12 +9,15 @@
 #include <iostream>
 #include <set>
 
+#include "data/SettingsJournal.h"
 #include "data/SqliteManager.h"
 #include "data/SqliteQuery.h"
 #include "data/UserDefaultManager.h"
+#include "data/UserRowRecovery.h"
 #include "data/WallClock.h"
 #include "engine/base/Error.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "text/StringUtil.h"
 
 namespace fs = std::filesystem;
@@ -127,10 +130,15 @@ AppDataMaker::DbState AppDataMaker::inspectDatabase(std::string& problem) {
 }
 
 std::string AppDataMaker::setAsideDamagedDatabase() {
+    std::string copy;
+    return setAsideDamagedDatabase(copy);
+}
+
+std::string AppDataMaker::setAsideDamagedDatabase(std::string& copy) {
     std::string problem;
     if (inspectDatabase(problem) != DbState::DAMAGED) return "";
     const std::string path = db()->getDbPath();
-    std::string copy = path + ".damaged-" + timestamp();
+    copy = path + ".damaged-" + timestamp();
     for (int n = 2; fs::exists(copy); ++n) copy = path + ".damaged-" + timestamp() + "-" + std::to_string(n);
     // The journal belongs to the damaged file: left behind, it would be played back into the new one.
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
@@ -157,6 +165,8 @@ bool AppDataMaker::check() {
     std::vector<std::string> versions = readVersions();
     std::string problem;
     if (inspectDatabase(problem) != DbState::SOUND) return false;
+    // Settings of a committed clear that a kill kept from the store: make() stores them.
+    if (SettingsJournal::hasPending()) return false;
     const std::string& newest = versions.back();
     std::vector<std::string> recorded = recordedVersions();
     return UserDefaultManager::getInstance()->getIsInitVersion(newest) &&
@@ -165,7 +175,8 @@ bool AppDataMaker::check() {
 
 AppDataMaker::Result AppDataMaker::make(const ProgressCallback& progress, const StepCallback& step) {
     Result result;
-    result.notice = setAsideDamagedDatabase();
+    std::string damagedCopy;
+    result.notice = setAsideDamagedDatabase(damagedCopy);
     const std::string path = db()->getDbPath();
     if (!fs::exists(path)) {
         std::ofstream created(path, std::ios::binary);
@@ -173,6 +184,7 @@ AppDataMaker::Result AppDataMaker::make(const ProgressCallback& progress, const 
     }
 
     std::vector<std::string> versions = readVersions();
+    adoptUnrecordedVersions(versions);
     std::vector<std::string> recordedList = recordedVersions();
     std::set<std::string> recorded(recordedList.begin(), recordedList.end());
     auto* settings = UserDefaultManager::getInstance();
@@ -194,8 +206,40 @@ AppDataMaker::Result AppDataMaker::make(const ProgressCallback& progress, const 
         if (step) step();
     }
     if (!result.applied.empty()) makeLast(result.applied);
+    if (result.ok && !damagedCopy.empty()) {
+        const std::string recovered = UserRowRecovery::recover(damagedCopy);
+        result.notice += recovered.empty() ? "; no progress could be read from it" : "; " + recovered;
+        std::cerr << "warning: " << (recovered.empty() ? "no progress could be read from " + damagedCopy : recovered)
+                  << "\n";
+    }
+    if (result.ok) SettingsJournal::apply();
     if (result.ok && step) step();
     return result;
+}
+
+void AppDataMaker::adoptUnrecordedVersions(const std::vector<std::string>& versions) {
+    const auto tableCount = [](const std::string& condition) {
+        int count = 0;
+        db()->select("select count(1) from sqlite_master where type = 'table' and " + condition + ";",
+                     [&](sqlite3_stmt* s) {
+                         if (sqlite3_step(s) == SQLITE_ROW) count = SqliteQuery::columnInt(s, 0);
+                     });
+        return count;
+    };
+    if (tableCount("name = 'app_data_version'") > 0) return;
+    if (tableCount("name not in ('app_data_version', 'settings_journal')") == 0) return;
+    // Tables but no version records: a database made before versions were recorded. Its first version ran
+    // (it made the tables), and so did every version the settings mark; running them again would fail on
+    // the tables they made, at every start.
+    auto* settings = UserDefaultManager::getInstance();
+    db()->runInTransaction([&] {
+        runStrict(versions.front(), "the version record", kCreateVersionTable);
+        for (const std::string& version : versions) {
+            if (version != versions.front() && !settings->getIsInitVersion(version)) continue;
+            runStrict(version, "the version record",
+                      "insert or ignore into app_data_version (version) values (" + quoted(version) + ");");
+        }
+    });
 }
 
 void AppDataMaker::make(const std::string& version) {
@@ -225,9 +269,17 @@ void AppDataMaker::make(const std::string& version) {
 
 void AppDataMaker::makeLast(const std::vector<std::string>& versions) {
     if (std::find(versions.begin(), versions.end(), kFirstVersion) == versions.end()) return;
-    auto* settings = UserDefaultManager::getInstance();
-    settings->setFloat(UserDefaultManager::BGM_VOLUME, 0.5f);
-    settings->setFloat(UserDefaultManager::SE_VOLUME, 0.5f);
-    settings->setInt(UserDefaultManager::CURRENT_AREA_ID, 1);
-    settings->setString(UserDefaultManager::STAMINA_RECOVERY_TIME, std::to_string(WallClock::now()));
+    // Only what the store lacks: the first version also runs again for a database that was lost or set
+    // aside, or is only marked again, and the player's volumes, area and hearts must survive that.
+    using U = UserDefaultManager;
+    auto* store = eng::UserDefault::getInstance();
+    std::vector<U::Write> writes;
+    const auto addIfAbsent = [&](const U::Write& write) {
+        if (!store->hasKey(write.key)) writes.push_back(write);
+    };
+    addIfAbsent({U::makeKey(U::BGM_VOLUME), "0.5"});
+    addIfAbsent({U::makeKey(U::SE_VOLUME), "0.5"});
+    addIfAbsent(U::intWrite(U::CURRENT_AREA_ID, 1));
+    addIfAbsent(U::stringWrite(U::STAMINA_RECOVERY_TIME, std::to_string(WallClock::now())));
+    U::getInstance()->apply(writes);
 }

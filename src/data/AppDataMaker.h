@@ -10,7 +10,8 @@
 //
 // A statement that fails rolls its whole version back: no mark is set, the failing script and statement
 // are reported, and the next start tries again. A database file that is damaged (not a database, or
-// failing SQLite's quick check) is moved aside to a copy beside it and a new database is made.
+// failing SQLite's quick check) is moved aside to a copy beside it and a new database is made, into which
+// the player's rows that still read in the copy are carried (UserRowRecovery).
 //
 // Threads: make runs on a worker thread (the title scene's); it calls its callbacks on that thread, so
 // they must post any scene work to the engine thread. Unrecoverable failures (open, begin, commit, a
@@ -63,7 +64,7 @@ public:
     static Result make(const ProgressCallback& progress, const StepCallback& step);
     // Applies one version in one transaction and marks it. Throws ScriptError when a statement fails.
     static void make(const std::string& version);
-    // Writes the fresh-install settings when the first version is among the given ones.
+    // Writes the fresh-install settings the store lacks when the first version is among the given ones.
     static void makeLast(const std::vector<std::string>& versions);
 
     // The versions of the packaged list, in order. Throws eng::FormatError naming the file for an empty
@@ -75,6 +76,10 @@ public:
     static std::string setAsideDamagedDatabase();
 
 private:
+    // Also gives the path of the copy.
+    static std::string setAsideDamagedDatabase(std::string& copy);
+    // Records the versions a database made before version records evidently holds (see the .cpp).
+    static void adoptUnrecordedVersions(const std::vector<std::string>& versions);
     enum class DbState { MISSING, SOUND, DAMAGED };
     static DbState inspectDatabase(std::string& problem);
     static std::vector<std::string> recordedVersions();

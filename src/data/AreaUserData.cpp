@@ -50,6 +50,13 @@ void AreaUserData::updateAreaStarCount(int areaId, int starCount) {
         format("update area_user set star_count = %d where area_id = %d;", starCount, areaId));
 }
 
+void AreaUserData::updateAreaStarCountFromStages(int areaId) {
+    db()->insertOrUpdate(
+        format("update area_user set star_count = (select coalesce(sum(star_count), 0) from area_stage_user "
+               "where area_id = %d) where area_id = %d;",
+               areaId, areaId));
+}
+
 void AreaUserData::updateAreaIsNonFirst(int areaId) {
     db()->insertOrUpdate(format("update area_user set is_non_first = %d where area_id = %d;", 1, areaId));
 }

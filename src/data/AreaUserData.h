@@ -34,6 +34,8 @@ public:
     static void insertIgnore(int areaId, int openLockNo, int starCount);
     static void updateAreaLockOpen(int areaId, int lockNo);
     static void updateAreaStarCount(int areaId, int starCount);
+    // Sets the area's star count to the sum of its stage rows' stars.
+    static void updateAreaStarCountFromStages(int areaId);
     static void updateAreaIsNonFirst(int areaId);
 
     static std::map<int, AreaUser> selectAreaUserMap(const std::vector<int>& areaIds);

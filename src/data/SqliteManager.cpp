@@ -10,8 +10,6 @@
 namespace {
 
 constexpr const char* kDbFileName = "quimbel_puzzle.db";
-// How long a statement waits for another connection's lock before it fails.
-constexpr int kBusyTimeoutMs = 5000;
 
 }  // namespace
 
@@ -119,7 +117,7 @@ void SqliteManager::open() {
         sqlite3_close(db);
         throw SqliteError(path, "cannot open the database: " + message, rc);
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, msBusyTimeoutMs);
     std::lock_guard<std::mutex> lock(mMutex);
     mConnections[std::this_thread::get_id()] = db;
 }
@@ -220,7 +218,9 @@ void SqliteManager::startTransactionWithOpen() {
     }
     open();
     try {
-        mustExecute(connection(), "BEGIN;", "cannot begin a transaction");
+        // IMMEDIATE: the write lock is taken at the start, waiting out another writer (the busy timeout),
+        // so a transaction never fails halfway when it turns from reading to writing.
+        mustExecute(connection(), "BEGIN IMMEDIATE;", "cannot begin a transaction");
     } catch (...) {
         close();
         throw;

@@ -82,6 +82,9 @@ public:
     // True for result codes that mean the file or the machine failed rather than the statement being wrong.
     static bool isEnvironmentFailure(int code);
 
+    // How long a statement waits for another connection's lock before it fails (5 s; tests shorten it).
+    static void setBusyTimeoutMs(int ms) { msBusyTimeoutMs = ms; }
+
     // Verbose logging of skipped statements (quiet by default).
     static void setVerbose(bool verbose) { msVerbose = verbose; }
 
@@ -98,4 +101,5 @@ private:
     std::mutex mMutex;  // guards the table only; each connection is used by its own thread
     std::map<std::thread::id, sqlite3*> mConnections;
     static inline bool msVerbose = false;
+    static inline int msBusyTimeoutMs = 5000;
 };

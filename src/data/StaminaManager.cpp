@@ -1,16 +1,26 @@
-// Heart count and countdown from the stored full-again moment and the wall clock.
+// Heart count and countdown from the stored full-again moment and a clock that never runs backwards.
 #include "data/StaminaManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <string>
 
-#include "data/UserDefaultManager.h"
 #include "data/WallClock.h"
 
 namespace {
+
 constexpr int64_t kFullRecovery = int64_t(StaminaManager::kMaxHeart) * StaminaManager::kRecoverySeconds;
+
+// Epoch seconds stored as text; 0 when absent or not a number.
+int64_t readMoment(UserDefaultManager::eTYPE key) {
+    std::string text = UserDefaultManager::getInstance()->getString(key);
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return (error == std::errc() && end == text.data() + text.size()) ? value : 0;
 }
+
+}  // namespace
 
 StaminaManager* StaminaManager::getInstance() {
     static StaminaManager instance;
@@ -20,13 +30,15 @@ StaminaManager* StaminaManager::getInstance() {
 StaminaManager::~StaminaManager() = default;
 
 void StaminaManager::initialize() {
-    std::string text =
-        UserDefaultManager::getInstance()->getString(UserDefaultManager::STAMINA_RECOVERY_TIME);
-    int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    mFullTime = (error == std::errc() && end == text.data() + text.size()) ? value : 0;
+    mFullTime = readMoment(UserDefaultManager::STAMINA_RECOVERY_TIME);
+    mSeen = readMoment(UserDefaultManager::STAMINA_CLOCK_SEEN);
     mLastCheckTime = 0;
     mInfo = StaminaInfo{};
+}
+
+int64_t StaminaManager::now() {
+    mSeen = std::max(mSeen, WallClock::now());
+    return mSeen;
 }
 
 void StaminaManager::check() {
@@ -34,19 +46,14 @@ void StaminaManager::check() {
         mInfo = StaminaInfo{};
         return;
     }
-    const int64_t now = WallClock::now();
-    mLastCheckTime = now;
-    int64_t remaining = mFullTime - now;
+    const int64_t current = now();
+    mLastCheckTime = current;
+    // The full-again moment is set from this clock, which never goes back, so at most a full recovery
+    // remains; a stored value beyond that (an edited store) is held to it.
+    const int64_t remaining = std::min(mFullTime - current, kFullRecovery);
     if (remaining <= 0) {
         mInfo = StaminaInfo{};
         return;
-    }
-    // More than a full recovery can only mean the clock was moved back: no hearts, and the wait of a full
-    // recovery rather than however far back the clock went.
-    if (remaining > kFullRecovery) {
-        mFullTime = now + kFullRecovery;
-        remaining = kFullRecovery;
-        store();
     }
     mInfo.heartCount = int(4 - remaining / kRecoverySeconds);
     mInfo.recoveryMinutes = int((remaining / 60) % 4);
@@ -71,25 +78,40 @@ bool StaminaManager::isAllHeart() {
 void StaminaManager::use() {
     check();
     if (mInfo.heartCount < 1) throw std::logic_error("no heart left to spend");
+    const int64_t current = now();
     if (mInfo.heartCount >= kMaxHeart) {
-        mFullTime = WallClock::now() + kRecoverySeconds;
+        mFullTime = current + kRecoverySeconds;
     } else {
-        mFullTime += kRecoverySeconds;
+        mFullTime = std::min(mFullTime, current + kFullRecovery) + kRecoverySeconds;
     }
     store();
+}
+
+int64_t StaminaManager::recovered(int64_t fullTime, int heartCount, int n, int64_t now) {
+    if (heartCount + n < kMaxHeart) return std::min(fullTime, now + kFullRecovery) - int64_t(n) * kRecoverySeconds;
+    return now;
 }
 
 void StaminaManager::recoveryForce(int n) {
     check();
-    if (mInfo.heartCount + n < kMaxHeart) {
-        mFullTime -= int64_t(n) * kRecoverySeconds;
-    } else {
-        mFullTime = WallClock::now();
-    }
+    mFullTime = recovered(mFullTime, mInfo.heartCount, n, now());
     store();
 }
 
+std::vector<UserDefaultManager::Write> StaminaManager::recoveryWrites(int n) {
+    check();
+    const int64_t fullTime = mFullTime;
+    mFullTime = recovered(mFullTime, mInfo.heartCount, n, now());
+    std::vector<UserDefaultManager::Write> result = writes();
+    mFullTime = fullTime;
+    return result;
+}
+
+std::vector<UserDefaultManager::Write> StaminaManager::writes() const {
+    return {UserDefaultManager::stringWrite(UserDefaultManager::STAMINA_RECOVERY_TIME, std::to_string(mFullTime)),
+            UserDefaultManager::stringWrite(UserDefaultManager::STAMINA_CLOCK_SEEN, std::to_string(mSeen))};
+}
+
 void StaminaManager::store() {
-    UserDefaultManager::getInstance()->setString(UserDefaultManager::STAMINA_RECOVERY_TIME,
-                                                 std::to_string(mFullTime));
+    UserDefaultManager::getInstance()->apply(writes());
 }

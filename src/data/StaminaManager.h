@@ -1,9 +1,17 @@
-// The hearts a play costs: at most 5, one coming back every 240 seconds of wall-clock time. Only one
-// moment is stored (when all hearts are full again, in the setting STAMINA_RECOVERY_TIME); the heart count
-// and the countdown are derived from the clock whenever asked.
+// The hearts a play costs: at most 5, one coming back every 240 seconds of wall-clock time. Two moments
+// are stored: when all hearts are full again (STAMINA_RECOVERY_TIME) and the latest clock reading the
+// hearts were counted at (STAMINA_CLOCK_SEEN); the heart count and the countdown are derived from the
+// clock whenever asked.
+//
+// The stamina clock never runs backwards: it reads the later of the wall clock and the latest reading
+// seen. A clock set back pauses the recovery until it is back where it was, so no sequence of clock moves
+// gives hearts that waiting would not have given.
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "data/UserDefaultManager.h"
 
 class StaminaManager {
 public:
@@ -19,7 +27,7 @@ public:
     static StaminaManager* getInstance();
     virtual ~StaminaManager();
 
-    // Reads the stored moment; an absent or unreadable value means full hearts.
+    // Reads the stored moments; an absent or unreadable full-again moment means full hearts.
     void initialize();
     // Recomputes the info from the clock (the clock is not read while the hearts are known to be full).
     void check();
@@ -29,14 +37,22 @@ public:
     void use();
     // Gives back n hearts; 5 refills all.
     void recoveryForce(int n);
+    // The settings writes that would give back n hearts, without storing them (for a caller that stores
+    // them with a database transaction; initialize() afterwards reads the stored result).
+    std::vector<UserDefaultManager::Write> recoveryWrites(int n);
 
     int64_t getFullTime() const { return mFullTime; }
 
 private:
     StaminaManager() = default;
+    // The stamina clock: the later of the wall clock and the latest reading seen, which it advances.
+    int64_t now();
+    static int64_t recovered(int64_t fullTime, int heartCount, int n, int64_t now);
+    std::vector<UserDefaultManager::Write> writes() const;
     void store();
 
     StaminaInfo mInfo;
     int64_t mFullTime = 0;       // epoch seconds when all hearts are full again
-    int64_t mLastCheckTime = 0;  // clock reading of the last check that read it
+    int64_t mSeen = 0;           // the latest clock reading counted
+    int64_t mLastCheckTime = 0;  // stamina clock of the last check that read it
 };

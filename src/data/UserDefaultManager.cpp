@@ -1,6 +1,8 @@
 // The settings table and the typed reads and writes over the engine's store.
 #include "data/UserDefaultManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -20,11 +22,12 @@ const std::map<int, U::KeyInfo>& keyTable() {
         {U::IS_TALK_RESERVED, {"IS_TALK_RESERVED", U::BOOL, false}},
         {U::RESERVED_TALK_CHARA_ID, {"RESERVED_TALK_CHARA_ID", U::INT, false}},
         {U::RESERVED_TALK_ID, {"RESERVED_TALK_ID", U::INT, false}},
-        {U::BGM_VOLUME, {"BGM_VOLUME", U::FLOAT, false}},
-        {U::SE_VOLUME, {"SE_VOLUME", U::FLOAT, false}},
+        {U::BGM_VOLUME, {"BGM_VOLUME", U::FLOAT, false, 0.0f, 1.0f}},
+        {U::SE_VOLUME, {"SE_VOLUME", U::FLOAT, false, 0.0f, 1.0f}},
         {U::SERVICE_YEAR, {"SERVICE_YEAR", U::INT, false}},
         {U::SERVICE_MONTH, {"SERVICE_MONTH", U::INT, false}},
         {U::SERVICE_DAY, {"SERVICE_DAY", U::INT, false}},
+        {U::STAMINA_CLOCK_SEEN, {"STAMINA_CLOCK_SEEN", U::STRING, false}},
         {U::IS_SQUARE_TUTORIAL_SHOWN, {"IS_SQUARE_TUTORIAL_SHOWN", U::BOOL, true}},
         {U::IS_BARRICADE_TUTORIAL_SHOWN, {"IS_BARRICADE_TUTORIAL_SHOWN", U::BOOL, true}},
         {U::AREA_FOCUS_STAGE_NO, {"AREA_FOCUS_STAGE_NO", U::INT, true}},
@@ -112,11 +115,19 @@ float UserDefaultManager::getFloat(eTYPE type) {
 }
 
 float UserDefaultManager::getFloat(eTYPE type, float defaultValue) {
-    return store()->getFloatForKey(checkedKey(type, FLOAT, nullptr), defaultValue);
+    const float value = store()->getFloatForKey(checkedKey(type, FLOAT, nullptr), defaultValue);
+    if (!std::isfinite(value)) return defaultValue;
+    const KeyInfo& info = keyInfo(type);
+    return std::clamp(value, info.minValue, info.maxValue);
 }
 
 void UserDefaultManager::setFloat(eTYPE type, float value) {
-    store()->setFloatForKey(checkedKey(type, FLOAT, nullptr), value);
+    const std::string key = checkedKey(type, FLOAT, nullptr);
+    const KeyInfo& info = keyInfo(type);
+    if (std::isnan(value)) {
+        throw std::invalid_argument(std::string("setting ") + info.name + " cannot be set to NaN");
+    }
+    store()->setFloatForKey(key, std::clamp(value, info.minValue, info.maxValue));
 }
 
 bool UserDefaultManager::getBool(eTYPE type) {
@@ -141,6 +152,28 @@ std::string UserDefaultManager::getString(eTYPE type) {
 
 void UserDefaultManager::setString(eTYPE type, const std::string& value) {
     store()->setStringForKey(checkedKey(type, STRING, nullptr), value);
+}
+
+UserDefaultManager::Write UserDefaultManager::intWrite(eTYPE type, int value) {
+    return {checkedKey(type, INT, nullptr), std::to_string(value)};
+}
+
+UserDefaultManager::Write UserDefaultManager::intWrite(eTYPE type, const std::string& subKey, int value) {
+    return {checkedKey(type, INT, &subKey), std::to_string(value)};
+}
+
+UserDefaultManager::Write UserDefaultManager::boolWrite(eTYPE type, bool value) {
+    return {checkedKey(type, BOOL, nullptr), value ? "true" : "false"};
+}
+
+UserDefaultManager::Write UserDefaultManager::stringWrite(eTYPE type, const std::string& value) {
+    return {checkedKey(type, STRING, nullptr), value};
+}
+
+void UserDefaultManager::apply(const std::vector<Write>& writes) {
+    std::map<std::string, std::string> values;
+    for (const Write& write : writes) values[write.key] = write.value;  // a later write of a key wins
+    if (!values.empty()) store()->setStringsForKeys(values);
 }
 
 bool UserDefaultManager::getIsInitVersion(const std::string& version) {

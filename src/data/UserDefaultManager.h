@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class UserDefaultManager {
 public:
@@ -21,6 +22,7 @@ public:
         SERVICE_YEAR = 10,                  // int: date of the last daily capsule
         SERVICE_MONTH = 11,                 // int
         SERVICE_DAY = 12,                   // int
+        STAMINA_CLOCK_SEEN = 13,            // string: the latest clock reading stamina has counted from
         IS_SQUARE_TUTORIAL_SHOWN = 100,     // bool, sub-key square type
         IS_BARRICADE_TUTORIAL_SHOWN = 150,  // bool, sub-key barricade type
         AREA_FOCUS_STAGE_NO = 500,          // int, sub-key area id
@@ -37,6 +39,10 @@ public:
         const char* name;
         eVALUE_TYPE valueType;
         bool hasSubKey;
+        // FLOAT keys: the values the game can use. A stored value outside is read clamped (a value that
+        // is not a number reads as the default); a write outside is clamped, a write of NaN refused.
+        float minValue = 0.0f;
+        float maxValue = 0.0f;
     };
     // Throws std::out_of_range naming the value for a number that is not a key.
     static const KeyInfo& keyInfo(eTYPE type);
@@ -65,6 +71,18 @@ public:
 
     std::string getString(eTYPE type);  // "" when absent
     void setString(eTYPE type, const std::string& value);
+
+    // A write prepared now and stored later, all of a batch with one rewrite of the store (so together).
+    struct Write {
+        std::string key;
+        std::string value;
+        bool operator==(const Write&) const = default;
+    };
+    static Write intWrite(eTYPE type, int value);
+    static Write intWrite(eTYPE type, const std::string& subKey, int value);
+    static Write boolWrite(eTYPE type, bool value);
+    static Write stringWrite(eTYPE type, const std::string& value);
+    void apply(const std::vector<Write>& writes);
 
     // Marks of applied data versions, "IsInitVersion_%s"; the setter always stores true.
     bool getIsInitVersion(const std::string& version);

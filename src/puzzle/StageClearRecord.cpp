@@ -6,6 +6,7 @@
 
 #include "bridge/AnalyzeManager.h"
 #include "data/CharacterDataManager.h"
+#include "data/SettingsJournal.h"
 #include "data/SqliteManager.h"
 #include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
@@ -43,6 +44,13 @@ void reportMilestones(int area, int openLockNo) {
     }
 }
 
+// The settings half of a committed clear (the heart back, the focus, the reserved talk): stored after the
+// commit from the database's journal, so a kill at any moment leaves the whole clear or none of it.
+void storeSettingsOfTheClear() {
+    SettingsJournal::apply();
+    StaminaManager::getInstance()->initialize();
+}
+
 }  // namespace
 
 int StageClearRecord::findOpenArea(int areaId, int starsBefore, int starsAfter) {
@@ -59,15 +67,27 @@ std::vector<std::string> StageClearRecord::recordOnArea(const AreaPlay& play, in
     std::vector<std::string> messages;
     if (play.areaStageUser.area_id < 0) return messages;
     const int area = play.area_id;
-    const int old = play.areaStageUser.star_count;
     const int stars = count <= play.perfect_count ? 2 : 1;
-    const int areaStars = play.areaUser.star_count;
-    const int newAreaStars = areaStars + stars - old;
 
+    // Everything the record depends on is read inside its transaction, from the rows as they stand, so a
+    // total it writes is always the sum of the rows it is made of.
+    bool written = false;
     int openArea = -1;
-    std::vector<AreaStageUser> newStages;
-    if (newAreaStars != areaStars) {
-        openArea = findOpenArea(area, areaStars, newAreaStars);
+    int openLockNo = 0;
+    std::vector<UserDefaultManager::Write> settingsWrites;
+    SqliteManager::getInstance()->runInTransaction([&] {
+        const AreaStageUser stage = AreaUserData::selectAreaStageUser(area, play.stage_no);
+        if (stage.area_id < 0 || stars <= stage.star_count) return;
+        const int old = stage.star_count;
+        const int areaStars = AreaUserData::selectAreaUser(area).star_count;
+        auto* characters = CharacterDataManager::getInstance();
+        const CharacterDataManager::AreaStageClearData clearData = characters->makeAreaStageClearData(stage);
+
+        AreaUserData::updateAreaStageClear(area, play.stage_no, stars);
+        AreaUserData::updateAreaStarCountFromStages(area);
+        const AreaUser areaUser = AreaUserData::selectAreaUser(area);
+        openLockNo = areaUser.open_lock_no;
+        openArea = findOpenArea(area, areaStars, areaUser.star_count);
         if (openArea >= 0) {
             // The new area's stages up to its first lock (all of them when it has none).
             const AreaLock firstLock = AreaData::selectAreaLockFirst(openArea);
@@ -75,45 +95,34 @@ std::vector<std::string> StageClearRecord::recordOnArea(const AreaPlay& play, in
                 firstLock.area_id < 0
                     ? AreaData::selectAreaStageList(openArea)
                     : AreaData::selectAreaStageListStageNoLess(openArea, firstLock.stage_no_from);
-            for (const AreaStage& stage : stages)
-                newStages.push_back(AreaStageUser{openArea, stage.stage_no, 0});
+            std::vector<AreaStageUser> newStages;
+            for (const AreaStage& s : stages) newStages.push_back(AreaStageUser{openArea, s.stage_no, 0});
+            AreaUserData::insertIgnoreAreaStageList(newStages);
+            AreaUserData::insertIgnore(openArea, 0, 0);
         }
-    }
+        characters->insertInTransaction(clearData);
 
-    bool hasFocus = false;
-    if (old == 0 && AreaData::selectAreaStage(area, play.stage_no + 1).area_id >= 0 &&
-        AreaUserData::selectAreaStageUser(area, play.stage_no + 1).area_id >= 0) {
-        hasFocus = true;
-    }
-
-    auto* characters = CharacterDataManager::getInstance();
-    const CharacterDataManager::AreaStageClearData clearData =
-        characters->makeAreaStageClearData(play.areaStageUser);
-
-    if (stars > old) {
-        SqliteManager::getInstance()->runInTransaction([&] {
-            AreaUserData::updateAreaStageClear(area, play.stage_no, stars);
-            // The heart spent on the stage comes back on its first clear.
-            if (old == 0) StaminaManager::getInstance()->recoveryForce(1);
-            if (!newStages.empty()) AreaUserData::insertIgnoreAreaStageList(newStages);
-            if (openArea >= 0) AreaUserData::insertIgnore(openArea, 0, 0);
-            if (newAreaStars != areaStars) AreaUserData::updateAreaStarCount(area, newAreaStars);
-            characters->insertInTransaction(clearData);
-            auto* settings = UserDefaultManager::getInstance();
-            if (hasFocus) {
-                settings->setInt(UserDefaultManager::CURRENT_AREA_ID, area);
-                settings->setInt(UserDefaultManager::AREA_FOCUS_STAGE_NO, std::to_string(area),
-                                 play.stage_no + 1);
-            }
-            if (play.isTutorial) settings->setInt(UserDefaultManager::TUTORIAL_STAGE_STAR, stars);
-            if (!clearData.openTalks.empty()) {
-                const auto& [charaId, talkIds] = *clearData.openTalks.begin();
-                settings->setBool(UserDefaultManager::IS_TALK_RESERVED, true);
-                settings->setInt(UserDefaultManager::RESERVED_TALK_CHARA_ID, charaId);
-                if (!talkIds.empty()) settings->setInt(UserDefaultManager::RESERVED_TALK_ID, talkIds.front());
-            }
-        });
-        reportMilestones(area, play.areaUser.open_lock_no);
+        using U = UserDefaultManager;
+        // The heart spent on the stage comes back on its first clear.
+        if (old == 0) settingsWrites = StaminaManager::getInstance()->recoveryWrites(1);
+        if (old == 0 && AreaData::selectAreaStage(area, play.stage_no + 1).area_id >= 0 &&
+            AreaUserData::selectAreaStageUser(area, play.stage_no + 1).area_id >= 0) {
+            settingsWrites.push_back(U::intWrite(U::CURRENT_AREA_ID, area));
+            settingsWrites.push_back(U::intWrite(U::AREA_FOCUS_STAGE_NO, std::to_string(area), play.stage_no + 1));
+        }
+        if (play.isTutorial) settingsWrites.push_back(U::intWrite(U::TUTORIAL_STAGE_STAR, stars));
+        if (!clearData.openTalks.empty()) {
+            const auto& [charaId, talkIds] = *clearData.openTalks.begin();
+            settingsWrites.push_back(U::boolWrite(U::IS_TALK_RESERVED, true));
+            settingsWrites.push_back(U::intWrite(U::RESERVED_TALK_CHARA_ID, charaId));
+            if (!talkIds.empty()) settingsWrites.push_back(U::intWrite(U::RESERVED_TALK_ID, talkIds.front()));
+        }
+        SettingsJournal::record(settingsWrites);
+        written = true;
+    });
+    if (written) {
+        storeSettingsOfTheClear();
+        reportMilestones(area, openLockNo);
         if (openArea >= 0)
             AnalyzeManager::getInstance()->sendAnalyze(AnalyzeManager::AREA_OPEN, "areaId", openArea);
     }
@@ -126,12 +135,14 @@ std::vector<std::string> StageClearRecord::recordOnArea(const AreaPlay& play, in
 }
 
 void StageClearRecord::recordOnTalk(int charaId, int talkId) {
+    using U = UserDefaultManager;
     SqliteManager::getInstance()->runInTransaction([&] {
-        StaminaManager::getInstance()->recoveryForce(1);
         CharacterDataManager::getInstance()->insertTalkPuzzleChallengeSuccess(charaId, talkId);
-        auto* settings = UserDefaultManager::getInstance();
-        settings->setBool(UserDefaultManager::IS_TALK_RESERVED, true);
-        settings->setInt(UserDefaultManager::RESERVED_TALK_CHARA_ID, charaId);
-        settings->setInt(UserDefaultManager::RESERVED_TALK_ID, talkId);
+        std::vector<U::Write> writes = StaminaManager::getInstance()->recoveryWrites(1);
+        writes.push_back(U::boolWrite(U::IS_TALK_RESERVED, true));
+        writes.push_back(U::intWrite(U::RESERVED_TALK_CHARA_ID, charaId));
+        writes.push_back(U::intWrite(U::RESERVED_TALK_ID, talkId));
+        SettingsJournal::record(writes);
     });
+    storeSettingsOfTheClear();
 }

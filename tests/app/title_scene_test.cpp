@@ -21,6 +21,8 @@
 #include "engine/scene/Scene.h"
 #include "puzzle/SceneGameMain.h"
 #include "text/MsgManager.h"
+#include "data/DataFixture.h"
+#include "support/Unwritable.h"
 #include "title_fixture.h"
 
 namespace titletest {
@@ -275,6 +277,31 @@ TEST_F(TitleSceneTest, ADamagedDatabaseSetAsideIsShownBeforeThePlayGoesOn) {
     tapScreen();
     EXPECT_EQ(title()->getState(), SceneTitle::CHANGING) << "the new database is ready";
     EXPECT_EQ(mBootstrapRuns, 1);
+}
+
+// A database that cannot be written is found at the tap, before anything is spent or changed.
+TEST_F(TitleSceneTest, ADatabaseThatCannotBeWrittenIsShownAndNothingGoesOn) {
+    prepareAsBefore();
+    const std::string dbPath = SqliteManager::getInstance()->getDbPath();
+    const std::string before = qptest::readFile(dbPath);
+    runTitle();
+    {
+        qptest::Unwritable fixed(dbPath);
+        if (!fixed.done()) GTEST_SKIP() << "this system can make nothing unwritable for this user";
+        ::testing::internal::CaptureStderr();
+        tapScreen();
+        const std::string logged = ::testing::internal::GetCapturedStderr();
+        mHarness->step(2);
+        EXPECT_EQ(title()->getState(), SceneTitle::WAITING);
+        EXPECT_NE(labelText(SceneTitle::kMessageLabelName).find("cannot be written"), std::string::npos)
+            << labelText(SceneTitle::kMessageLabelName);
+        EXPECT_NE(logged.find(dbPath), std::string::npos) << logged;
+        EXPECT_EQ(labelText(SceneTitle::kTapLabelName), SceneTitle::kRetryText);
+        EXPECT_EQ(mBootstrapRuns, 0);
+    }
+    EXPECT_EQ(qptest::readFile(dbPath), before);
+    tapScreen();
+    EXPECT_EQ(title()->getState(), SceneTitle::CHANGING) << "writable again, the next tap goes on";
 }
 
 TEST_F(TitleSceneTest, WithTheTutorialDoneTheTitleLeadsToTheAreaMap) {

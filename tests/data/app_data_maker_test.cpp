@@ -2,10 +2,16 @@
 // statement rolling its version back, lost marks, and damaged or missing database files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "DataFixture.h"
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "data/AppDataMaker.h"
+#include "data/SettingsJournal.h"
 #include "data/UserDefaultManager.h"
 #include "engine/base/Error.h"
 
@@ -259,6 +265,150 @@ TEST_F(AppDataMakerTest, DamagedDatabaseIsKeptAsACopyAndANewOneIsMade) {
         EXPECT_EQ(qptest::readFile(copy), damagedBytes) << "the copy is the damaged file, byte for byte";
         EXPECT_FALSE(fs::exists(dbPath + "-journal")) << "the old journal went with its file";
         EXPECT_EQ(queryInt("select count(1) from area_user;"), 1);
+        EXPECT_TRUE(AppDataMaker::check());
+    }
+}
+
+// A version that is only marked again, or a first version run again for a lost database, keeps what the
+// player set: the fresh-install settings only fill in what the store lacks.
+TEST_F(AppDataMakerTest, RunningTheFirstVersionAgainKeepsThePlayersSettings) {
+    writeFirstVersion();
+    runMake();
+    settings->setFloat(U::BGM_VOLUME, 0.8f);
+    settings->setInt(U::CURRENT_AREA_ID, 3);
+    settings->setString(U::STAMINA_RECOVERY_TIME, "1700000500");
+    const std::function<void()> losses[] = {
+        [] { eng::UserDefault::getInstance()->deleteValueForKey("IsInitVersion_1.0.1"); },
+        [&] { fs::remove(dir.path() + "quimbel_puzzle.db"); },
+    };
+    for (const auto& lose : losses) {
+        lose();
+        MakeRun run = runMake();
+        EXPECT_TRUE(run.result.ok) << run.result.failure;
+        qptest::TempDataDir::restartSettings();
+        EXPECT_FLOAT_EQ(settings->getFloat(U::BGM_VOLUME), 0.8f);
+        EXPECT_FLOAT_EQ(settings->getFloat(U::SE_VOLUME), 0.5f);
+        EXPECT_EQ(settings->getInt(U::CURRENT_AREA_ID), 3);
+        EXPECT_EQ(settings->getString(U::STAMINA_RECOVERY_TIME), "1700000500");
+        EXPECT_TRUE(AppDataMaker::check());
+    }
+}
+
+// A database made before versions were recorded has the tables but no record: its marked versions (and
+// the first, which made the tables) count as held instead of failing on "table already exists".
+TEST_F(AppDataMakerTest, SchemaWithoutVersionRecordsIsTakenAsHeld) {
+    writeFirstVersion();
+    runMake();
+    SqliteManager::getInstance()->create("drop table app_data_version;");
+    for (bool marked : {true, false}) {
+        if (!marked) eng::UserDefault::getInstance()->deleteValueForKey("IsInitVersion_1.0.1");
+        EXPECT_FALSE(AppDataMaker::check());
+        MakeRun run = runMake();
+        EXPECT_TRUE(run.result.ok) << run.result.failure;
+        EXPECT_EQ(queryInt("select count(1) from area_user;"), 1) << "the scripts did not run again";
+        EXPECT_TRUE(AppDataMaker::check());
+        SqliteManager::getInstance()->create("drop table app_data_version;");
+    }
+}
+
+// Settings of a committed clear that a kill kept from the store are stored by the next start.
+TEST_F(AppDataMakerTest, SettingsJournalLeftByAKillIsStoredAtTheNextStart) {
+    writeFirstVersion();
+    runMake();
+    SqliteManager::getInstance()->runInTransaction([] {
+        SettingsJournal::record({U::intWrite(U::CURRENT_AREA_ID, 9), U::boolWrite(U::IS_TALK_RESERVED, true)});
+    });
+    EXPECT_FALSE(AppDataMaker::check());
+    EXPECT_TRUE(runMake().result.ok);
+    qptest::TempDataDir::restartSettings();
+    EXPECT_EQ(settings->getInt(U::CURRENT_AREA_ID), 9);
+    EXPECT_TRUE(settings->getBool(U::IS_TALK_RESERVED));
+    EXPECT_TRUE(AppDataMaker::check());
+    EXPECT_FALSE(SettingsJournal::hasPending());
+}
+
+// Damage in the content tables does not cost the player's progress: the rows of the player's tables that
+// still read are carried into the new database, and the notice says so.
+TEST_F(AppDataMakerTest, ADamagedDatabaseGivesUpTheProgressThatStillReads) {
+    dir.writePackaged("init/version.txt", "1.0.1;");
+    dir.writePackaged("init/1.0.1/ddl_0.sql",
+                      "create table area_user (area_id integer primary key, star_count integer not null);\n"
+                      "create table area_stage_user (area_id integer not null, stage_no integer not null,\n"
+                      "star_count integer not null, unique (area_id, stage_no));\n"
+                      "create table chara_main_user (main_chara_id integer not null);\n"
+                      "create table content (x text);");
+    dir.writePackaged("init/1.0.1/dml_0.sql",
+                      "insert into area_user values (1, 0); insert into area_stage_user values (1, 1, 0);\n"
+                      "insert into area_stage_user values (1, 2, 0); insert into chara_main_user values (1);\n"
+                      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400)\n"
+                      "insert into content select printf('%.*c', 500, 'y') from n;");
+    ASSERT_TRUE(runMake().result.ok);
+    SqliteManager::getInstance()->create(
+        "update area_stage_user set star_count = 2 where stage_no = 1; insert into area_stage_user values (1, 3, 1);"
+        "update area_user set star_count = 3; update chara_main_user set main_chara_id = 4;");
+    // Two pages of the content table, near the end of the file, are overwritten.
+    const std::string dbPath = dir.path() + "quimbel_puzzle.db";
+    std::string bytes = qptest::readFile(dbPath);
+    ASSERT_GT(bytes.size(), 40u * 4096);
+    for (size_t page : {bytes.size() / 4096 - 3, bytes.size() / 4096 - 8})
+        std::fill(bytes.begin() + long(page * 4096), bytes.begin() + long(page * 4096 + 4096), '\x5a');
+    qptest::TempDataDir::writeFile(dbPath, bytes);
+    ASSERT_FALSE(AppDataMaker::check());
+
+    MakeRun run = runMake();
+    ASSERT_TRUE(run.result.ok) << run.result.failure;
+    EXPECT_NE(run.result.notice.find("damaged"), std::string::npos) << run.result.notice;
+    EXPECT_NE(run.result.notice.find("recovered"), std::string::npos) << run.result.notice;
+    EXPECT_NE(run.result.notice.find("area_stage_user"), std::string::npos) << run.result.notice;
+    EXPECT_EQ(qptest::queryText("select group_concat(stage_no || ':' || star_count, ' ') from "
+                                "(select * from area_stage_user order by stage_no);"),
+              "1:2 2:0 3:1");
+    EXPECT_EQ(queryInt("select star_count from area_user where area_id = 1;"), 3);
+    EXPECT_EQ(qptest::queryText("select group_concat(main_chara_id) from chara_main_user;"), "4")
+        << "a table without a key is replaced, not doubled";
+    EXPECT_EQ(queryInt("select count(1) from content;"), 400) << "the content is the packaged one again";
+    EXPECT_TRUE(AppDataMaker::check());
+}
+
+// Two processes bootstrapping one data folder at once: the second waits for the first's version
+// transaction instead of failing with "database is locked", and the data is made once.
+TEST_F(AppDataMakerTest, TwoBootstrapsAtOnceBothSucceed) {
+    dir.writePackaged("init/version.txt", "1.0.1;");
+    dir.writePackaged("init/1.0.1/ddl_0.sql", "create table area_user (area_id integer primary key, v text);");
+    dir.writePackaged("init/1.0.1/dml_0.sql",
+                      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000)\n"
+                      "insert into area_user select i, printf('%.*c', 200, 'y') from n;");
+    for (int round = 0; round < 4; ++round) {
+        fs::remove(dir.path() + "quimbel_puzzle.db");
+        eng::UserDefault::getInstance()->deleteValueForKey("IsInitVersion_1.0.1");
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t children[2];
+        for (pid_t& child : children) {
+            child = fork();
+            if (child == 0) {
+                char byte;
+                close(go[1]);
+                if (read(go[0], &byte, 1) != 1) _exit(3);
+                try {
+                    qptest::TempDataDir::restartSettings();
+                    _exit(runMake().result.ok ? 0 : 1);
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "bootstrap failed: %s\n", e.what());
+                    _exit(2);
+                }
+            }
+        }
+        close(go[0]);
+        ASSERT_EQ(write(go[1], "gg", 2), 2);
+        close(go[1]);
+        for (pid_t child : children) {
+            int status = -1;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        EXPECT_EQ(queryInt("select count(1) from area_user;"), 20000);
+        qptest::TempDataDir::restartSettings();
         EXPECT_TRUE(AppDataMaker::check());
     }
 }

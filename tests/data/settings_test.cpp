@@ -2,6 +2,8 @@
 // in-memory items.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "DataFixture.h"
 #include "data/ItemUserData.h"
 #include "data/UserDefaultManager.h"
@@ -74,8 +76,21 @@ TEST_F(SettingsTest, MisusedKeysAreErrorsNamingThem) {
             EXPECT_NE(std::string(e.what()).find("setting "), std::string::npos) << e.what();
         }
     }
-    EXPECT_THROW(settings->getInt(U::eTYPE(13)), std::out_of_range);
+    EXPECT_THROW(settings->getInt(U::eTYPE(99)), std::out_of_range);
     EXPECT_THROW(U::keyInfo(U::eTYPE(-1)), std::out_of_range);
+}
+
+TEST_F(SettingsTest, VolumesOutOfRangeAreClampedAndNaNIsRefused) {
+    const std::pair<const char*, float> stored[] = {
+        {"nan", 0.5f}, {"-inf", 0.5f}, {"-0.5", 0.0f}, {"7", 1.0f}, {"0.25", 0.25f},
+    };
+    for (const auto& [text, expected] : stored) {
+        eng::UserDefault::getInstance()->setStringForKey(U::makeKey(U::BGM_VOLUME), text);
+        EXPECT_FLOAT_EQ(settings->getFloat(U::BGM_VOLUME, 0.5f), expected) << text;
+    }
+    EXPECT_THROW(settings->setFloat(U::SE_VOLUME, std::nanf("")), std::invalid_argument);
+    settings->setFloat(U::SE_VOLUME, -2.0f);
+    EXPECT_EQ(eng::UserDefault::getInstance()->getStringForKey(U::makeKey(U::SE_VOLUME)), "0");
 }
 
 TEST(UserManager, HoldsTheItemsReadAtStartUp) {

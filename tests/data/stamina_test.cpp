@@ -98,18 +98,54 @@ TEST_F(StaminaTest, ClockMovedForwardFillsAndBackTakesNothingOnceFull) {
     EXPECT_TRUE(stamina->isAllHeart()) << "the clock is not read again while the hearts are full";
 }
 
-// Moved back while recovering, the clock would leave more than a full recovery to wait and a negative
-// heart count; the wait is held to one full recovery instead.
-TEST_F(StaminaTest, ClockMovedBackWhileRecoveringWaitsOneFullRecoveryAtMost) {
+// The stamina clock never runs backwards: a clock moved back pauses the recovery until it is where it
+// was, so no sequence of moves back (a move forward cannot be told from time passing), in any order and
+// across restarts, gives a heart that waiting would not.
+TEST_F(StaminaTest, NoSequenceOfClockMovesGivesHearts) {
+    struct Step {
+        int64_t move;   // seconds the clock is moved (0: it only runs on)
+        int64_t wait;   // seconds that really pass afterwards
+        bool restart;   // the game starts again (the stored moments are read back)
+    };
+    const std::pair<const char*, std::vector<Step>> cases[] = {
+        {"back a day, then restored", {{-86400, 0, false}, {86400, 0, false}}},
+        {"back a day, restored after a restart", {{-86400, 0, true}, {86400, 0, true}}},
+        {"back a day, wait, restored", {{-86400, 300, false}, {86400, 0, false}}},
+        {"back an hour twice, then restored", {{-3600, 0, false}, {-3600, 0, true}, {7200, 0, false}}},
+        {"back a minute, restored", {{-60, 0, false}, {60, 0, false}}},
+    };
+    for (const auto& [name, steps] : cases) {
+        clock.set(kNow);
+        settings->setString(UserDefaultManager::STAMINA_CLOCK_SEEN, "");
+        storeFullTime(kNow);
+        for (int i = 0; i < 4; ++i) stamina->use();  // 1 heart left, 16 minutes to wait
+        int64_t waited = 0;
+        for (const Step& step : steps) {
+            clock.advance(step.move);
+            stamina->getInfo();
+            if (step.restart) stamina->initialize();
+            clock.advance(step.wait);
+            waited += step.wait;
+            stamina->getInfo();
+        }
+        const int hearts = stamina->getInfo().heartCount;
+        const int earned = int(waited / 240);
+        EXPECT_LE(hearts, 1 + earned) << name;
+        // And the hearts spent while the clock was off cannot come back earlier either.
+        if (hearts > 0) stamina->use();
+        clock.set(kNow + waited + 60);
+        EXPECT_LE(stamina->getInfo().heartCount, std::min(5, 1 + int((waited + 60) / 240))) << name;
+    }
+}
+
+TEST_F(StaminaTest, ClockMovedBackPausesTheRecoveryUntilItIsBack) {
     stamina->use();
     stamina->use();
+    EXPECT_EQ(text(stamina->getInfo()), "3 4:00");
     clock.advance(-86400);
-    EXPECT_EQ(text(stamina->getInfo()), "0 4:00");
-    EXPECT_EQ(storedFullTime(), std::to_string(clockNow() + 1200));
-    clock.advance(241);
-    EXPECT_EQ(text(stamina->getInfo()), "1 3:59");
-    clock.advance(959);
-    EXPECT_TRUE(stamina->isAllHeart());
+    EXPECT_EQ(text(stamina->getInfo()), "3 4:00") << "no heart is lost and none is gained";
+    clock.advance(86400 + 241);
+    EXPECT_EQ(text(stamina->getInfo()), "4 3:59") << "back where it was, the recovery goes on";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/Error.h"
 #include "engine/platform/UserDefault.h"
 
 namespace fs = std::filesystem;
@@ -103,4 +104,65 @@ TEST_F(UserDefaultTest, KillDuringWritesLeavesEveryKeyAtItsOldOrNewValue) {
         EXPECT_TRUE(a == b || a == b + 1) << "a=" << a << " b=" << b;
         EXPECT_GE(b, 0);
     }
+}
+
+// A store that is there but cannot be read is not taken for an absent one: every access fails naming the
+// file and nothing is written over it. Root reads any file, so the store is tried as another user.
+TEST_F(UserDefaultTest, UnreadableStoreIsAnErrorAndIsNeverOverwritten) {
+    store->setIntegerForKey("volume", 3);
+    const std::string before = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(file, ::geteuid() == 0 ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::none);
+    pid_t child = fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) _exit(10);
+        store->setFilePath(file);
+        int failures = 0;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                store->setIntegerForKey("volume", 9);
+            } catch (const eng::FileError& e) {
+                failures += std::string(e.what()).find(file) != std::string::npos;
+            }
+        }
+        try {
+            store->getIntegerForKey("volume");
+        } catch (const eng::FileError&) {
+            ++failures;
+        }
+        _exit(failures == 3 ? 0 : 11);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), before);
+}
+
+// Two writers of one store (two processes) never trip over each other's temporary file.
+TEST_F(UserDefaultTest, TwoWritersEachUseTheirOwnTemporaryFile) {
+    pid_t children[2];
+    for (int n = 0; n < 2; ++n) {
+        children[n] = fork();
+        if (children[n] == 0) {
+            try {
+                for (int i = 0; i < 100; ++i) store->setIntegerForKey("writer" + std::to_string(n), i);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "writer %d: %s\n", n, e.what());
+                _exit(1);
+            }
+            _exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    store->reload();
+    EXPECT_TRUE(store->getLoadProblem().empty()) << store->getLoadProblem();
 }

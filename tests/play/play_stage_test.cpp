@@ -30,10 +30,17 @@ TEST(PlayStageOptionsTest, TargetsAndMovesAreReadOrRefusedByName) {
         EXPECT_NE(error.find(std::string("'") + bad + "'"), std::string::npos) << error;
     }
     std::vector<int> moves;
-    EXPECT_TRUE(PlayStage::parseMoves("U,R,d,left,M,hint", moves, error));
-    EXPECT_EQ(moves, (std::vector<int>{0, 2, 1, 3, PlayStage::kMenuMove, PlayStage::kHintMove}));
+    EXPECT_TRUE(PlayStage::parseMoves("U,R,d,left,hint", moves, error));
+    EXPECT_EQ(moves, (std::vector<int>{0, 2, 1, 3, PlayStage::kHintMove}));
+    EXPECT_TRUE(PlayStage::parseMoves("menu", moves, error));
+    EXPECT_EQ(moves, (std::vector<int>{PlayStage::kMenuMove}));
     EXPECT_FALSE(PlayStage::parseMoves("U,X", moves, error));
     EXPECT_NE(error.find("'X'"), std::string::npos) << error;
+    // The menu and the hint pages end a run: a move after them would be dropped unseen.
+    for (const char* bad : {"M,hint", "U,M,R", "H,U"}) {
+        EXPECT_FALSE(PlayStage::parseMoves(bad, moves, error)) << bad;
+        EXPECT_NE(error.find(std::string("'") + bad + "'"), std::string::npos) << error;
+    }
     EXPECT_FALSE(PlayStage::parseMoves("", moves, error));
 }
 

@@ -5,11 +5,14 @@
 #include "data/AreaUserData.h"
 #include "data/CharaUserData.h"
 #include "data/SqliteManager.h"
+#include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
 #include "puzzle/EffectClear.h"
 #include "puzzle/GameController.h"
 #include "puzzle/StageClearRecord.h"
 #include "ui/AlertDialog.h"
+#include "support/TempDataDir.h"
+#include "data/DataFixture.h"
 
 namespace playtest {
 namespace {
@@ -159,6 +162,50 @@ TEST_F(RecordTest, TheFirstRunStageStoresItsStars) {
     EXPECT_EQ(Settings::getInstance()->getInt(Settings::TUTORIAL_STAGE_STAR), 2);
     EXPECT_EQ(stars(99999, 1), 2);
     EXPECT_TRUE(controller()->getMsgList().empty());
+}
+
+// The area's total is summed from the stage rows inside the clear's transaction, never taken from the
+// rows as they stood when the play began (another clear may have been recorded since).
+TEST_F(RecordTest, TheAreaTotalIsTheSumOfTheStoredStarsWhateverThePlayRead) {
+    const StageClearRecord::AreaPlay first = areaPlay(1, 1);
+    const StageClearRecord::AreaPlay second = areaPlay(1, 2);
+    StageClearRecord::recordOnArea(second, 2);
+    StageClearRecord::recordOnArea(first, 2);  // its play read a total of 0
+    EXPECT_EQ(areaStars(1), 4);
+    EXPECT_EQ(AreaUserData::selectAreaUser(2).area_id, 2) << "4 stars passed the threshold of area 2";
+    EXPECT_EQ(hearts(), 5);
+}
+
+// A clear whose commit fails leaves the settings as they were: the heart, the focus and the reserved talk
+// are stored only once the database holds the clear.
+TEST_F(RecordTest, AClearThatDoesNotCommitChangesNoSetting) {
+    setHearts(4);
+    auto* settings = Settings::getInstance();
+    settings->setInt(Settings::CURRENT_AREA_ID, 7);
+    const std::string before = qptest::readFile(eng::UserDefault::getInstance()->getFilePath());
+
+    // Another connection reading the file keeps the commit from taking its exclusive lock.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(SqliteManager::getInstance()->getDbPath().c_str(), &reader), SQLITE_OK);
+    sqlite3_exec(reader, "begin; select count(1) from area_user;", nullptr, nullptr, nullptr);
+    SqliteManager::setBusyTimeoutMs(50);
+    EXPECT_THROW(StageClearRecord::recordOnArea(areaPlay(1, 1), 2), SqliteError);
+    SqliteManager::setBusyTimeoutMs(5000);
+    sqlite3_exec(reader, "rollback;", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+
+    EXPECT_EQ(qptest::readFile(eng::UserDefault::getInstance()->getFilePath()), before);
+    qptest::TempDataDir::restartSettings();
+    StaminaManager::getInstance()->initialize();
+    EXPECT_EQ(hearts(), 4);
+    EXPECT_FALSE(settings->getBool(Settings::IS_TALK_RESERVED));
+    EXPECT_EQ(stars(1, 1), 0);
+
+    StageClearRecord::recordOnArea(areaPlay(1, 1), 2);
+    EXPECT_EQ(hearts(), 5);
+    EXPECT_EQ(settings->getInt(Settings::CURRENT_AREA_ID), 1);
+    EXPECT_TRUE(settings->getBool(Settings::IS_TALK_RESERVED));
+    EXPECT_EQ(stars(1, 1), 2);
 }
 
 }  // namespace
