@@ -141,15 +141,6 @@ bool hasSomethingToSayIn(int areaId) {
     return false;
 }
 
-std::vector<int> capsuleCandidates(int areaId) {
-    const std::map<int, AreaChara> all = AreaData::selectAreaCharaMapByArea(areaId);
-    const std::map<int, AreaCharaUser> owned = AreaUserData::selectAreaCharaUserMapByArea(areaId);
-    std::vector<int> out;
-    for (const auto& entry : all)
-        if (!owned.count(entry.first)) out.push_back(entry.first);
-    return out;
-}
-
 }  // namespace
 
 Journey::Journey(Hands& hands, JourneyOptions options) : mHands(hands), mOptions(std::move(options)) {}
@@ -394,7 +385,9 @@ bool Journey::talkTo(SceneArea* scene, area::AreaCharacterNode* node) {
 }
 
 bool Journey::shouldDraw(int areaId) const {
-    return !capsuleCandidates(areaId).empty();
+    // The machine hands out the area's residents the player has not met yet.
+    return AreaUserData::selectAreaCharaUserMapByArea(areaId).size() <
+           AreaData::selectAreaCharaMapByArea(areaId).size();
 }
 
 Journey::Act Journey::mapGoal(SceneArea* scene) {
