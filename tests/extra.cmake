@@ -33,3 +33,10 @@ if(TARGET tests_content)
     add_dependencies(tests_content content)
   endif()
 endif()
+
+# The game executable as a player starts it (mistyped options, two games on one data folder, a database
+# that cannot be written).
+if(TARGET quimbel-puzzle)
+  add_test(NAME GameCommandLine COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/app/command_line.sh $<TARGET_FILE:quimbel-puzzle>)
+  set_tests_properties(GameCommandLine PROPERTIES TIMEOUT 120)
+endif()
