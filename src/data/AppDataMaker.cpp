@@ -148,9 +148,14 @@ std::string AppDataMaker::setAsideDamagedDatabase(std::string& copy) {
         if (ec)
             throw eng::FileError(path + suffix, "damaged database could not be moved aside: " + ec.message());
     }
+    std::cerr << "warning: the database " << path << " is damaged (" << problem << ")\n";
+    // The title shows the notice in a few lines, and what was recovered follows it: SQLite's findings
+    // (ASCII) are cut short there, the full text went to stderr above.
+    constexpr size_t kShownProblem = 100;
+    if (problem.size() > kShownProblem) problem = problem.substr(0, kShownProblem) + "...";
     std::string notice = "the database " + path + " is damaged (" + problem + "); it was kept as " + copy +
                          " and a new database was made";
-    std::cerr << "warning: " << notice << "\n";
+    std::cerr << "warning: it was kept as " << copy << " and a new database was made\n";
     return notice;
 }
 
