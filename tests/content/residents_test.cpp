@@ -13,6 +13,8 @@
 
 #include "ContentPackage.h"
 #include "Progress.h"
+#include "area/AreaActionController.h"
+#include "area/AreaAnimeController.h"
 #include "area/AreaCharacterNode.h"
 #include "area/AreaLocation.h"
 #include "area/AreaMediator.h"
@@ -179,6 +181,43 @@ TEST_F(ShippedResidents, VisitsLocksAndCapsulesMeetEveryResidentWithItsTalks) {
             EXPECT_EQ(node->getHomePosition(), area::AreaLocation::getAreaCharaPos(area.area_id, charaId));
             EXPECT_NE(node->getPicture1()->getTexture(), nullptr) << "character " << charaId;
             EXPECT_NE(node->getPicture2()->getTexture(), nullptr) << "character " << charaId;
+        }
+        // And each of them plays each of its map animations there (all at once) through its pictures,
+        // then stands at rest again.
+        area::AreaActionController* actions =
+            SceneArea::find(scene)->getMediator()->getCharacter()->getActionController();
+        std::set<int> animeIds;
+        for (const auto& [charaId, node] : shown) {
+            const std::vector<CharaAction> own = actions->getCharaActionVlist(charaId, CharaAction::ANIME);
+            EXPECT_EQ(own.size(), 3u) << "character " << charaId;
+            for (const CharaAction& a : own) animeIds.insert(a.target_id);
+        }
+        for (int animeId : animeIds) {
+            SCOPED_TRACE("animation " + std::to_string(animeId));
+            for (const auto& [charaId, node] : shown) {
+                while (!node->lotteryAction()) {
+                }
+                actions->getAnimeController()->add(animeId, node);
+            }
+            std::map<int, std::set<std::string>> pictures;  // character -> the pictures it showed
+            const bool ended = harness.stepUntil(
+                [&] {
+                    bool playing = false;
+                    for (const auto& [charaId, node] : shown) {
+                        playing |= node->getState() == area::AreaCharacterNode::ANIME_PLAYING;
+                        const auto* picture = static_cast<eng::Sprite*>(
+                            node->getAnimeNode()->getChildByTag(area::AreaAnimeController::kPictureTag));
+                        if (node->getAnimeNode()->isVisible() && picture && picture->getTexture())
+                            pictures[charaId].insert(picture->getFrameName());
+                    }
+                    return !playing;
+                },
+                900);
+            EXPECT_TRUE(ended);
+            for (const auto& [charaId, node] : shown) {
+                EXPECT_GE(pictures[charaId].size(), 2u) << "character " << charaId;
+                EXPECT_TRUE(node->getBodyNode()->isVisible()) << "character " << charaId;
+            }
         }
     }
     TouchDataManager::getInstance()->setTouching(false);

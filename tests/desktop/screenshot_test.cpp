@@ -2,15 +2,9 @@
 // a sprite, a nine-slice sprite, a clipped child, an outlined label and greyscale sprites.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "VirtualDisplay.h"
-#include "engine/base/Error.h"
-#include "engine/desktop/DesktopWindow.h"
-#include "engine/gles2/GlRenderer.h"
+#include "ShotWindow.h"
 #include "engine/headless/Harness.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Image.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/scene/ClippingRectangleNode.h"
 #include "engine/scene/Label.h"
@@ -21,19 +15,11 @@
 #include "support/TestPaths.h"
 
 using namespace eng;
-using qptest::pixelAt;
 
 namespace {
 
-// A 375 x 667 window shows the 750 x 1334 design area at half size: design (x, y) is pixel (x/2, (1334-y)/2).
-constexpr int kWidth = 375, kHeight = 667;
-
-struct Shot {
-    std::vector<uint8_t> pixels;
-    Color4B at(float designX, float designY) const {
-        return pixelAt(pixels, kWidth, int(designX / 2), int((1334 - designY) / 2));
-    }
-};
+using qptest::Shot;
+using qptest::ShotWindow;
 
 void expectNear(Color4B actual, Color4B expected, int tolerance, const char* what) {
     EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
@@ -44,35 +30,15 @@ void expectNear(Color4B actual, Color4B expected, int tolerance, const char* wha
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::string why = qptest::ensureDisplay(); !why.empty()) GTEST_SKIP() << why;
         FileUtils::getInstance()->setSearchPaths({QP_SOURCE_ASSETS});
-        try {
-            window = std::make_unique<desktop::DesktopWindow>(
-                desktop::DesktopWindow::Options{"screenshot test", kWidth, kHeight, false, false});
-            renderer = std::make_unique<gles2::GlRenderer>(desktop::DesktopWindow::procAddress);
-        } catch (const EngineError& e) {
-            GTEST_SKIP() << "no GL window: " << e.what();
-        }
+        if (std::string why = shots.open("screenshot test"); !why.empty()) GTEST_SKIP() << why;
     }
 
-    // Draws the scene's next frame and reads it back; with QP_TEST_SHOTS set to a folder, also saves it
-    // there as a PNG named after the test, for a person to look at.
-    Shot render() {
-        harness.step();
-        renderer->render(harness.drawList(), Director::getInstance()->getView());
-        Shot shot{renderer->readPixels(kWidth, kHeight)};
-        window->swap();
-        if (const char* folder = std::getenv("QP_TEST_SHOTS"))
-            savePng(std::string(folder) + "/" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
-                    kWidth, kHeight, shot.pixels);
-        return shot;
-    }
+    Shot render() { return shots.render(harness); }
 
-    Harness harness{Size(kWidth, kHeight)};
+    Harness harness{Size(ShotWindow::kWidth, ShotWindow::kHeight)};
     qptest::ScratchDir dir{"screenshot"};
-    std::unique_ptr<desktop::DesktopWindow> window;
-    std::unique_ptr<gles2::GlRenderer> renderer;  // freed while the window's context is still current
+    ShotWindow shots;
 };
 
 TEST_F(ScreenshotTest, SceneDrawsEveryKindOfNodeWhereItBelongs) {
@@ -116,7 +82,7 @@ TEST_F(ScreenshotTest, SceneDrawsEveryKindOfNodeWhereItBelongs) {
     }
     harness.runScene(scene);
     Shot shot = render();
-    ASSERT_TRUE(renderer->errors().empty()) << renderer->errors().front();
+    ASSERT_TRUE(shots.renderer().errors().empty()) << shots.renderer().errors().front();
 
     expectNear(shot.at(375, 1250), Color4B(0, 0, 80, 255), 2, "background");
     expectNear(shot.at(150, 1100), Color4B(255, 0, 0, 255), 2, "sprite");
