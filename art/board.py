@@ -15,9 +15,10 @@ BOARD_SHEET = "image/game_main/field_object/field_object.plist"
 PIECE_SHEET = "image/game_main/character/chara_game_front.plist"
 
 # Board widths and the start of cell 0 (its lower-left corner, y up) as the puzzle lays them out, and the
-# tallest board that still fits below the move counters for each width.
+# tallest board that still fits below the move counters and inside the hint page's window for each width
+# (the stage tools' limit, tools/stagelib/Layout.h).
 FIELD_START = {4: (189.0, 440.0), 5: (189.0, 440.0), 6: (96.5, 348.5), 7: (96.5, 348.5)}
-MAX_HEIGHT = {4: 8, 5: 8, 6: 9, 7: 9, 8: 11}
+MAX_HEIGHT = {4: 7, 5: 7, 6: 8, 7: 8, 8: 10}
 MIN_HEIGHT = 3
 SCREEN_W, SCREEN_H = 750, 1334
 

@@ -40,3 +40,14 @@ if(TARGET quimbel-puzzle)
   add_test(NAME GameCommandLine COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/app/command_line.sh $<TARGET_FILE:quimbel-puzzle>)
   set_tests_properties(GameCommandLine PROPERTIES TIMEOUT 120)
 endif()
+
+# The puzzle screen's layout test measures the shipped stages with the built pictures against the stage
+# tools' layout limit.
+if(TARGET tests_play)
+  target_link_libraries(tests_play PRIVATE qp_stagelib)
+  foreach(dep content assets)
+    if(TARGET ${dep})
+      add_dependencies(tests_play ${dep})
+    endif()
+  endforeach()
+endif()

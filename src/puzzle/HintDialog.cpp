@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr float kPageY = -60.0f;
 constexpr float kTurnSeconds = 0.3f;
 constexpr float kSettleSeconds = 0.05f;
 constexpr float kOvershoot = 15.0f;
@@ -52,7 +51,7 @@ DialogArea HintDialog::getContentAreaNode() {
     frame->setPosition(0, -133);
     area->addChild(frame);
 
-    auto* clip = eng::ClippingRectangleNode::create(eng::Rect(0, 0, 600, 675));
+    auto* clip = eng::ClippingRectangleNode::create(eng::Rect(0, 0, kClipWidth, kClipHeight));
     clip->setPosition(-300, -295);
     area->addChild(clip);
     for (int i = 0; i < 2; ++i) {

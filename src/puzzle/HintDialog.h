@@ -23,6 +23,14 @@ public:
     static constexpr const char* kCloseButton = "image/common/util/button_close.png";
     static constexpr float kPageScale = 0.65f;
     static constexpr float kPageStride = 650.0f;
+    // The pages are cut to this window (600 x 675 at (-300, -295) in the content area); each page's
+    // board lies kPageY below the window's bottom edge, at kPageScale.
+    static constexpr float kClipWidth = 600.0f;
+    static constexpr float kClipHeight = 675.0f;
+    static constexpr float kPageY = -60.0f;
+    // The highest and lowest board-layer heights a page shows inside the window.
+    static constexpr float kPageTop = (kClipHeight - kPageY) / kPageScale;
+    static constexpr float kPageBottom = -kPageY / kPageScale;
     static constexpr int kMoveActionTag = 100;
 
     // The replays stay the caller's; the dialog only shows their pictures.
@@ -44,6 +52,8 @@ public:
     int getPageX() const { return mPageX; }
     bool isMoving() const { return mIsMoving; }
     eng::Node* getPageNode(int index) const { return mPageNodes[index & 1]; }
+    // The replay that page node `index` shows.
+    Simulator* getReplay(int index) const { return mReplays[index & 1]; }
     eng::Label* getHintLabel() const { return mHintLabel; }
     eng::Label* getPageLabel() const { return mPageLabel; }
     TouchSprite* getBackButton() const { return mBackButton; }

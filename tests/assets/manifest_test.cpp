@@ -78,7 +78,7 @@ std::vector<int> builtTalkFrameTypes() {
 // below the move counters for that width.
 std::vector<std::pair<int, int>> boardSizes() {
     std::vector<std::pair<int, int>> out;
-    const std::map<int, int> tallest = {{4, 8}, {5, 8}, {6, 9}, {7, 9}, {8, 11}};
+    const std::map<int, int> tallest = {{4, 7}, {5, 7}, {6, 8}, {7, 8}, {8, 10}};
     for (const auto& [w, maxH] : tallest)
         for (int h = 3; h <= maxH; ++h) out.emplace_back(w, h);
     return out;
@@ -359,7 +359,7 @@ TEST(ManifestFormats, ExpandOverTheValuesTheGameUses) {
             "image/character/chara_012/chara_012_01.png", "image/character/chara_012/chara_012_02.png"}));
     auto boards = *expand("image/game_main/background/gamefield01_%dx%d.png", data);
     EXPECT_EQ(boards.front(), "image/game_main/background/gamefield01_4x3.png");
-    EXPECT_EQ(boards.back(), "image/game_main/background/gamefield01_8x11.png");
+    EXPECT_EQ(boards.back(), "image/game_main/background/gamefield01_8x10.png");
     auto tiles = *expand("image/area/bg/area_%02d/area_%02d_bg_%02d.png", data);
     EXPECT_EQ(tiles.size(), 36u);
     EXPECT_EQ(tiles.back(), "image/area/bg/area_03/area_03_bg_12.png");

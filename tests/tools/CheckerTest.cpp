@@ -67,8 +67,11 @@ TEST(CheckerTest, FaultsAreReportedWhereTheyAreWritten) {
         {stage("steps 4\nperfect 1\nsolution U,U,U\n",
                "board\n  G  R  .  .\n  N  R  .  .\n  N  R  .  .\n  N@ .  .  .\n"),
          "s:4:1: hint page 1 has no flick to show"},
+        {stage("steps 9\nperfect 1\nsolution U\n", "board\n  G  .  .  .\n" + plainRows(6) + "  @  .  .  .\n"),
+         "s:5:1: a board 4 wide takes 3 to 7 rows, not 8: row 7 (0 = bottom) would reach above 1130.8, under the "
+         "move counters and outside the hint pages"},
         {stage("steps 9\nperfect 1\nsolution U\n", "board\n  G  .  .  .\n" + plainRows(7) + "  @  .  .  .\n"),
-         "s:5:1: a board 4 wide takes 3 to 8 rows to fit the screen with the move counters, not 9"},
+         "s:5:1: a board 4 wide takes 3 to 7 rows, not 9: rows 7 to 8 (0 = bottom)"},
     };
     for (const auto& c : cases) {
         const CheckReport report = checkStage(parseStageText(c.text, "s").front());

@@ -1,13 +1,14 @@
 // quimbel-stage generate: searching for new stages with a target optimum.
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "Args.h"
 #include "Commands.h"
 #include "stagelib/Direction.h"
 #include "stagelib/Generator.h"
-#include "stagelib/Layout.h"
 #include "stagelib/StageJson.h"
 #include "stagelib/StageText.h"
 
@@ -54,11 +55,6 @@ int runGenerate(const Words& words) {
     stagetool::GenerateOptions options;
     options.board.width = int(*args.getInt("width"));
     options.board.height = int(*args.getInt("height"));
-    if (!stagetool::fitsLayout(options.board.width, options.board.height)) {
-        throw UsageError("a board of " + std::to_string(options.board.width) + " x " +
-                         std::to_string(options.board.height) +
-                         " does not fit the screen (widths 4 to 8; see check)");
-    }
     options.target = int(*args.getInt("target"));
     if (options.target < 1) throw UsageError("--target must be at least 1");
     try {
@@ -74,14 +70,18 @@ int runGenerate(const Words& words) {
     options.firstId = int(args.getInt("first-id").value_or(options.firstId));
     options.maxStates = size_t(args.getInt("max-states").value_or(static_cast<long long>(options.maxStates)));
 
-    const auto candidates =
-        stagetool::generate(options, [&](int restart, int distance, const std::string& rejected) {
+    std::vector<stagetool::Candidate> candidates;
+    try {
+        candidates = stagetool::generate(options, [&](int restart, int distance, const std::string& rejected) {
             std::cerr << "restart " << restart + 1 << "/" << options.restarts << ": "
                       << (distance == 0 ? "on target" : "off by " + std::to_string(distance))
                       << (distance == 0 ? (rejected.empty() ? ", taken" : ", not taken: " + rejected)
                                         : std::string())
                       << "\n";
         });
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(e.what());  // a board size the screen cannot lay out
+    }
     std::cerr << candidates.size() << " candidate" << (candidates.size() == 1 ? "" : "s") << " found\n";
 
     std::string text;

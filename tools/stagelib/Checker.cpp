@@ -2,6 +2,7 @@
 // the optimum, then the stored solution through the game's own board in both replays.
 #include "stagelib/Checker.h"
 
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -62,11 +63,15 @@ private:
             buildable = s.width >= 1 && s.height >= 1;
         } else if (!fitsLayout(s.width, s.height)) {
             mLayoutOk = false;
-            error("height", "a board " + std::to_string(s.width) + " wide takes " +
-                                std::to_string(kMinHeight) + " to " + std::to_string(maxHeight(s.width)) +
-                                " rows to fit the screen with the "
-                                "move counters, not " +
-                                std::to_string(s.height));
+            const std::string covered = coveredRows(s.width, s.height);
+            char top[16];
+            std::snprintf(top, sizeof top, "%.1f", double(maxBoardTop()));
+            error("height", "a board " + std::to_string(s.width) + " wide takes " + std::to_string(kMinHeight) +
+                                " to " + std::to_string(maxHeight(s.width)) + " rows, not " +
+                                std::to_string(s.height) +
+                                (covered.empty() ? std::string()
+                                                 : ": " + covered + " (0 = bottom) would reach above " + top +
+                                                       ", under the move counters and outside the hint pages"));
             buildable = s.height >= 1;
         }
         if (!buildable) return false;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "stagelib/Checker.h"
+#include "stagelib/Layout.h"
 #include "stagelib/Rules.h"
 
 namespace stagetool {
@@ -219,6 +220,16 @@ StageRecord randomStage(std::mt19937& random, const RandomBoardShape& shape, int
 
 std::vector<Candidate> generate(const GenerateOptions& options,
                                 const std::function<void(int, int, const std::string&)>& progress) {
+    if (!fitsLayout(options.board.width, options.board.height)) {
+        const std::string covered = coveredRows(options.board.width, options.board.height);
+        throw std::invalid_argument("a board of " + std::to_string(options.board.width) + " x " +
+                                    std::to_string(options.board.height) + " does not fit the puzzle screen" +
+                                    (covered.empty() ? std::string(" (widths 4 to 8)")
+                                                     : ": " + covered + " (0 = bottom) would lie under the "
+                                                                        "move counters; at most " +
+                                                           std::to_string(maxHeight(options.board.width)) +
+                                                           " rows at this width"));
+    }
     std::mt19937 random(options.seed);
     std::vector<Candidate> found;
     SolveOptions solveOptions;

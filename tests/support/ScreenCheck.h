@@ -1,0 +1,36 @@
+// Layout checks on what a frame draws: where a node's commands lie on screen, what is drawn topmost at a
+// point, and the buttons that cannot be seen or pressed because something else is drawn over them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math/Geometry.h"
+#include "engine/render/DrawList.h"
+
+namespace eng {
+class Node;
+}
+
+namespace qptest {
+
+// The axis-aligned bounds of a command's quad, in design units.
+eng::Rect boundsOf(const eng::DrawCommand& command);
+// The world bounds of a rectangle given in a node's own coordinates.
+eng::Rect worldRect(const eng::Node* node, const eng::Rect& local);
+// Whether node is root or lies under it.
+bool isUnder(const eng::Node* node, const eng::Node* root);
+// The bounds of everything the nodes under root drew in the list (empty rect when nothing).
+std::vector<eng::Rect> drawnBounds(const eng::DrawList& list, const eng::Node* root);
+// The last command of the list drawn over the point (null when none). Invisible commands (no opacity)
+// do not count.
+const eng::DrawCommand* topmostAt(const eng::DrawList& list, eng::Vec2 point);
+// "rect" as text for messages: "(x, y) to (x, y)".
+std::string describe(const eng::Rect& rect);
+
+// For every button on display under root (TouchSprite, visible with its ancestors): a line naming it when
+// its centre lies off the visible area or when what is drawn topmost at its centre is not the button or
+// something under it.
+std::vector<std::string> buttonsNotOnTop(const eng::DrawList& list, eng::Node* root, const eng::Rect& visible);
+
+}  // namespace qptest
