@@ -1,6 +1,7 @@
 // Dialog layout, the show and hide animations and the touch shield.
 #include "ui/Dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "display/NodeUtil.h"
@@ -23,7 +24,47 @@ constexpr float kButtonHeightRatio = 0.25f;
 constexpr float kJumpDuration = 0.6f;
 constexpr float kJumpHeight = 50.0f;
 constexpr int kJumpCount = 2;
+
+// Every dialog alive, so that one shown on top can find those it covers and a dead one is never touched.
+const eng::Node* rootOf(const eng::Node* node) {
+    while (node->getParent()) node = node->getParent();
+    return node;
+}
+
+std::vector<Dialog*>& liveDialogs() {
+    // Never destroyed: dialogs held by objects that outlive static destruction still unregister safely.
+    static auto* live = new std::vector<Dialog*>;
+    return *live;
+}
 }  // namespace
+
+Dialog::Dialog() {
+    liveDialogs().push_back(this);
+}
+
+Dialog::~Dialog() {
+    auto& live = liveDialogs();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+bool Dialog::isCovered() const {
+    if (mShownOrder == 0) return false;
+    const eng::Node* scene = rootOf(this);
+    for (const Dialog* other : liveDialogs()) {
+        if (other != this && other->mShownOrder > mShownOrder && rootOf(other) == scene &&
+            NodeUtil::isVisibleOnDisplay(other))
+            return true;
+    }
+    return false;
+}
+
+void Dialog::visit(eng::VisitContext& context, const eng::Mat4& parentTransform, uint8_t parentOpacity,
+                   const eng::Color3B& parentColor) {
+    // Decided at each draw, so a dialog above that is hidden in any way (hide, setVisible, removal)
+    // uncovers this one at once.
+    if (isVisible()) mBody->setVisible(!isCovered());
+    eng::Node::visit(context, parentTransform, parentOpacity, parentColor);
+}
 
 bool Dialog::init(int charaId, eACTION_TYPE actionType) {
     if (!eng::Node::init()) return false;
@@ -80,6 +121,9 @@ bool Dialog::init(int charaId, eACTION_TYPE actionType) {
 }
 
 void Dialog::show() {
+    static uint64_t shownCount = 0;
+    mShownOrder = ++shownCount;
+    mBody->setVisible(true);
     setVisible(true);
     // A show during a hide wins: the hide's callback must not run afterwards.
     mBody->stopAllActions();

@@ -4,6 +4,7 @@
 // Subclasses supply the two areas; they set their own fields before init() builds the dialog.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/math/Geometry.h"
@@ -33,6 +34,8 @@ public:
     static constexpr float kLargeFrameMinHeight = 300.0f;
     static constexpr uint8_t kDimOpacity = 100;
 
+    // Pops the dialog in. While it is on display, the dialogs shown before it in the same scene draw only
+    // their dim, not their frame, character and buttons, so only the top dialog's buttons can be seen.
     virtual void show();
     virtual DialogArea getContentAreaNode() = 0;
     virtual DialogArea getBtnAreaNode() = 0;
@@ -57,8 +60,14 @@ public:
     eng::Sprite* getChara() const { return mChara; }
     eng::Sprite* getFrame() const { return mFrame; }
 
+    // Whether a dialog shown later is on display in the same scene.
+    bool isCovered() const;
+    void visit(eng::VisitContext& context, const eng::Mat4& parentTransform, uint8_t parentOpacity,
+               const eng::Color3B& parentColor) override;
+
 protected:
-    Dialog() = default;
+    Dialog();
+    ~Dialog() override;
 
     // The second phase of a subclass's create: init with the character, then auto-release; nullptr (and
     // the object freed) when init fails or throws.
@@ -86,4 +95,5 @@ protected:
 
 private:
     eng::Sprite* mFrame = nullptr;
+    uint64_t mShownOrder = 0;  // when it was last shown, counted over every dialog
 };

@@ -7,11 +7,13 @@
 #include "area/AreaStageNode.h"
 #include "area/StageCoordinator.h"
 #include "bridge/AdvertiseManager.h"
+#include "display/NodeUtil.h"
 #include "data/UserDefaultManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/SceneGameMain.h"
+#include "support/ScreenCheck.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/TouchSprite.h"
@@ -93,6 +95,73 @@ TEST_F(StageCoordinatorTest, AWatchedVideoRefillsTheHeartsAndItsThanksStartsTheS
     EXPECT_EQ(hearts(), 4);
     ASSERT_TRUE(runsPuzzle());
     EXPECT_EQ(SceneGameMain::find(eng::Director::getInstance()->getRunningScene())->getParam().stage_no, 2);
+}
+
+TEST_F(StageCoordinatorTest, TheSquareUnderThePlayersSushiShowsItsNumberAndStars) {
+    // What is drawn on top at the number's centre and at the two stars (22 left and right of the
+    // square's centre, 11 above it) of the square the sushi stands on.
+    auto checkSquare = [this](int stageNo) {
+        SCOPED_TRACE("stage square " + std::to_string(stageNo));
+        mHarness->step();
+        const eng::DrawList& list = mHarness->drawList();
+        const eng::Label* label = stages()->getStageLabels()[size_t(stageNo - 1)];
+        const eng::Vec2 number = label->convertToWorldSpaceAR(eng::Vec2(0, 0));
+        const eng::DrawCommand* top = qptest::topmostAt(list, number);
+        EXPECT_TRUE(top && top->node == label) << "the number is drawn under something";
+        const area::AreaStageNode* node = square(stageNo);
+        for (float dx : {-22.0f, 22.0f}) {
+            const eng::Vec2 star = node->convertToWorldSpaceAR(eng::Vec2(dx, 11));
+            const eng::DrawCommand* over = qptest::topmostAt(list, star);
+            EXPECT_TRUE(over && qptest::isUnder(over->node, node)) << "the star at " << dx << " is covered";
+        }
+    };
+    checkSquare(1);
+    tapOnField(square(2));
+    mHarness->step(120);  // the jump, then the play dialog: close it
+    tapButton(buttonsOf(stages()->getPlayDialog())[1]);
+    mHarness->step(60);
+    checkSquare(2);
+}
+
+TEST_F(StageCoordinatorTest, OnlyTheTopOfStackedDialogsShowsItsButtons) {
+    setHearts(0);
+    tapOnField(square(1));
+    tapButton(buttonsOf(stages()->getPlayDialog())[0]);
+    tapButton(buttonsOf(stages()->getStaminaDialog())[0]);
+    auto* ads = AdvertiseManager::getInstance();
+    ads->jniCallbackRewardedStamina();
+    ads->jniCallbackCloseStamina();
+    mHarness->step(60);
+    ASSERT_TRUE(stages()->getThanksDialog()->isVisible());
+    const auto* director = eng::Director::getInstance();
+    const eng::Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
+    EXPECT_EQ(qptest::buttonsNotOnTop(mHarness->drawList(), stages()->getThanksDialog(), visible),
+              std::vector<std::string>{});
+    for (TouchSprite* below : buttonsOf(stages()->getPlayDialog()))
+        EXPECT_FALSE(NodeUtil::isVisibleOnDisplay(below)) << "the play dialog's buttons show under the thanks";
+    EXPECT_TRUE(stages()->getPlayDialog()->isVisible()) << "it is still open underneath";
+
+}
+
+TEST_F(StageCoordinatorTest, ClosingTheTopDialogBringsTheOneBelowBackWhole) {
+    setHearts(0);
+    tapOnField(square(1));
+    tapButton(buttonsOf(stages()->getPlayDialog())[0]);
+    tapButton(buttonsOf(stages()->getStaminaDialog())[0]);
+    AdvertiseManager::getInstance()->jniCallbackNoLoadStamina();
+    mHarness->step(60);
+    ASSERT_TRUE(stages()->getVideoErrorDialog()->isVisible());
+    for (TouchSprite* below : buttonsOf(stages()->getStaminaDialog()))
+        EXPECT_FALSE(NodeUtil::isVisibleOnDisplay(below));
+    tapButton(buttonsOf(stages()->getVideoErrorDialog())[0]);
+    mHarness->step(60);
+    const auto* director = eng::Director::getInstance();
+    const eng::Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
+    EXPECT_EQ(qptest::buttonsNotOnTop(mHarness->drawList(), stages()->getStaminaDialog(), visible),
+              std::vector<std::string>{});
+    EXPECT_EQ(buttonsOf(stages()->getStaminaDialog()).size(), 2u);
+    for (TouchSprite* button : buttonsOf(stages()->getStaminaDialog()))
+        EXPECT_TRUE(NodeUtil::isVisibleOnDisplay(button));
 }
 
 TEST_F(StageCoordinatorTest, AVideoClosedEarlyOnlyRemovesTheStaminaDialogAndAMissingOneSaysSo) {
