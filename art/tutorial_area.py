@@ -1,7 +1,7 @@
 """The first-run tutorial area: the meadow in front of the sushi shop, the shop's gate (drawn over the
 character, who walks out through it), the stage square with its 0, 1 and 2 star pictures, and the small
 picture of an area that the area explanation shows. Placement (design units, y up, centre x 375):
-square at y 400, the character at 450, the gate at (665, 466).
+square at y 400, the character at 508 (on the square's far rim), the gate at (630, 466).
 """
 
 from qpsvg import (LINE_UI, P, Svg, drop_shadow, fmt, label, smooth_blob, sparkle_path, star_path)

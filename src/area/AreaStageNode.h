@@ -14,6 +14,10 @@ namespace area {
 class AreaStageNode : public eng::Node {
 public:
     static constexpr const char* kSheetFile = "image/area/stage/area_square.plist";
+    // How far above a square's centre a character stands on it: on the square's far rim, so that the
+    // sushi's feet (about 78 units below its centre at the map's scale) stay above the two stars and the
+    // number, which read as the square's own.
+    static constexpr float kStandOffsetY = 108.0f;
 
     // A star count of -1 marks a stage that is not playable. Null when init fails.
     static AreaStageNode* create(int starCount, std::function<void()> clickEvent);

@@ -10,6 +10,7 @@
 #include "area/AreaLocation.h"
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
+#include "area/AreaStageNode.h"
 #include "data/CharaUserData.h"
 #include "ui/TouchDataManager.h"
 
@@ -36,7 +37,7 @@ CharacterCoordinator::~CharacterCoordinator() {
 void CharacterCoordinator::initialize() {
     const int stageNo = mParam->focusStageNo;
     if (stageNo >= 1 && stageNo <= int(mParam->stageList.size())) {
-        const eng::Vec2 stand = mParam->mediator->getStagePosition(stageNo) + eng::Vec2(0, kStandOffsetY);
+        const eng::Vec2 stand = mParam->mediator->getStagePosition(stageNo) + eng::Vec2(0, AreaStageNode::kStandOffsetY);
         mMyCharacter->setPosition(stand);
         mParam->mediator->scrollToCenter(stand);
     }

@@ -21,8 +21,6 @@ class CharacterCoordinator : public AreaModule {
 public:
     static constexpr int kResidentZOrder = 2;
     static constexpr int kMyCharacterZOrder = 3;
-    // How far above the focus stage's centre the player's character stands.
-    static constexpr float kStandOffsetY = 50.0f;
     // A touch that moves this far is a drag of the map, not a tap.
     static constexpr float kTapSlop = 25.0f;
 

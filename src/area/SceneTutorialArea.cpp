@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "area/AreaStageNode.h"
 #include "area/SceneArea.h"
 #include "audio/AudioManager.h"
 #include "data/AreaData.h"
@@ -82,7 +83,8 @@ void SceneTutorialArea::makeScene() {
     mStageSquare = eng::createAutoreleased<TouchSprite>(
         eng::Sprite::createWithSpriteFrameName(squareFrame(1)),
         eng::Sprite::createWithSpriteFrameName(squareFrame(mStars + 1)), false);
-    mStageSquare->setPosition(0, -50);
+    // The sushi stands on the square's far rim, as on the map, so the stars it earned stay in view.
+    mStageSquare->setPosition(0, -area::AreaStageNode::kStandOffsetY);
     mStageSquare->setEnable(mStars < 1);
     mStageSquare->setCascadeOpacityEnabled(true);
     mStageSquare->setClickEvent([this] { replaceToGame(); });
@@ -100,8 +102,9 @@ void SceneTutorialArea::makeScene() {
     mContainer->setPosition(mStars > 0 ? c.x : kStartX, kGroundY);
 
     // Added last, so the character passes behind it on the way out.
+    // Its right side stands on the design screen's right edge.
     eng::Sprite* gate = eng::Sprite::create(kGateFile);
-    gate->setPosition(c.x + 290, 466);
+    gate->setPosition(c.x + kDesignHalfWidth - gate->getContentSize().width / 2, 466);
     addChild(gate);
 }
 

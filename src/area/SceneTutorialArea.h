@@ -30,7 +30,9 @@ public:
     static constexpr float kInviteDelay = 0.2f;
     static constexpr float kLeaveDelay = 0.5f;
     static constexpr float kStartX = -100;
-    static constexpr float kGroundY = 450;
+    // The height the sushi walks at; its square lies below, at 400 on the meadow's path.
+    static constexpr float kGroundY = 508;
+    static constexpr float kDesignHalfWidth = 375;
     static constexpr float kLeaveOffsetX = 425;  // from the centre, out through the gate
     static constexpr int kDialogZOrder = 10;
 

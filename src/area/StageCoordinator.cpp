@@ -104,7 +104,7 @@ void StageCoordinator::onClickStage(int stageNo) {
         return;
     }
     mSelectedStageNo = stageNo;
-    const eng::Vec2 target = getStagePosition(stageNo) + eng::Vec2(0, kCharacterOffsetY);
+    const eng::Vec2 target = getStagePosition(stageNo) + eng::Vec2(0, AreaStageNode::kStandOffsetY);
     mParam->mediator->actionJumpMyCharacter(target, [this] { showStagePlayDialog(); });
 }
 

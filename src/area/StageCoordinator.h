@@ -24,8 +24,6 @@ class StageCoordinator : public AreaModule {
 public:
     static constexpr int kStageZOrder = 1;
     static constexpr int kDialogZOrder = 3;
-    // How far above the square's centre the player's character stands.
-    static constexpr float kCharacterOffsetY = 50.0f;
 
     explicit StageCoordinator(AreaParam* param);
 

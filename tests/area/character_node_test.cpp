@@ -192,7 +192,7 @@ TEST_F(CharacterNodeTest, TheWalkersOfTheMapStayNearHomeAndOffTheSquares) {
 
 TEST_F(CharacterNodeTest, ThePlayersCharacterJumpsOntoAChosenStageBeforeItsDialogOpens) {
     area::AreaCharacterNode* me = characters()->getMyCharacter();
-    const eng::Vec2 stand = mediator()->getStagePosition(1) + eng::Vec2(0, 50);
+    const eng::Vec2 stand = mediator()->getStagePosition(1) + eng::Vec2(0, area::AreaStageNode::kStandOffsetY);
     EXPECT_EQ(me->getPosition(), stand);
     EXPECT_EQ(me->getLocalZOrder(), area::CharacterCoordinator::kMyCharacterZOrder);
 
@@ -214,7 +214,7 @@ TEST_F(CharacterNodeTest, ThePlayersCharacterJumpsOntoAChosenStageBeforeItsDialo
         ++jumpSteps;
     }
     EXPECT_NEAR(jumpSteps, 82, 2) << "1.36 s";
-    EXPECT_EQ(me->getPosition(), mediator()->getStagePosition(2) + eng::Vec2(0, 50));
+    EXPECT_EQ(me->getPosition(), mediator()->getStagePosition(2) + eng::Vec2(0, area::AreaStageNode::kStandOffsetY));
     EXPECT_FLOAT_EQ(me->getScaleY(), 1.1f);
     EXPECT_EQ(me->getOpacity(), 255);
     EXPECT_EQ(MaskManager::getInstance()->getSkeltonMaskCount(), 0);

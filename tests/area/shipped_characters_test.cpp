@@ -45,7 +45,7 @@ TEST(AreaShippedCharacters, ThePlayersSushiStandsOnTheFirstStageAndJumpsToTheNex
     EXPECT_EQ(me->getCharaId(), 1);
     EXPECT_NE(me->getPicture1()->getTexture(), nullptr) << "character 1 has its pictures";
     EXPECT_NE(me->getPicture2()->getTexture(), nullptr);
-    EXPECT_EQ(me->getPosition(), mediator->getStagePosition(1) + eng::Vec2(0, 50));
+    EXPECT_EQ(me->getPosition(), mediator->getStagePosition(1) + eng::Vec2(0, area::AreaStageNode::kStandOffsetY));
     EXPECT_TRUE(harness.isOnScreen(me->getPicture1()));
     std::set<int> met, rewarded;
     for (const auto& entry : characters->getCharacterMap()) met.insert(entry.first);
@@ -59,7 +59,7 @@ TEST(AreaShippedCharacters, ThePlayersSushiStandsOnTheFirstStageAndJumpsToTheNex
     harness.step();
     harness.tap(qptest::worldOf(second));
     ASSERT_TRUE(harness.stepUntil([&] { return mediator->getStage()->getPlayDialog()->isVisible(); }, 200));
-    EXPECT_EQ(me->getPosition(), mediator->getStagePosition(2) + eng::Vec2(0, 50));
+    EXPECT_EQ(me->getPosition(), mediator->getStagePosition(2) + eng::Vec2(0, area::AreaStageNode::kStandOffsetY));
     EXPECT_EQ(me->getState(), area::AreaCharacterNode::IDLE);
 }
 

@@ -10,11 +10,13 @@
 #include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
 #include "display/Util.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/EffectClear.h"
 #include "puzzle/GameController.h"
 #include "puzzle/PuzzleRoutes.h"
 #include "puzzle/SceneGameMain.h"
+#include "support/ScreenCheck.h"
 #include "support/UiFixture.h"
 #include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
@@ -207,6 +209,28 @@ TEST_F(SceneTutorialAreaTest, FromTheClearOfTheStageBackAndOutToTheMapWhichStays
     ASSERT_TRUE(stepUntilArea());
     EXPECT_TRUE(settings()->getBool(Settings::IS_TUTORIAL_AREA_DONE));
     EXPECT_EQ(area()->getParam()->area.area_id, 1);
+}
+
+TEST_F(SceneTutorialAreaTest, TheClearedSquareShowsItsStarsBesideTheSushiAndTheGateStaysOnScreen) {
+    settings()->setInt(Settings::TUTORIAL_STAGE_STAR, 2);
+    openTutorialArea();
+    mHarness->step();
+    const eng::DrawList& list = mHarness->drawList();
+    // The square's two stars lie 22 left and right of its centre and 11 above it.
+    const TouchSprite* square = tutorialArea()->getStageSquare();
+    for (float dx : {-22.0f, 22.0f}) {
+        const eng::DrawCommand* over = qptest::topmostAt(list, square->convertToWorldSpaceAR(eng::Vec2(dx, 11)));
+        EXPECT_TRUE(over && qptest::isUnder(over->node, square)) << "the star at " << dx << " is covered";
+    }
+    const auto gates = mHarness->findAll([](const eng::Node* n) {
+        const auto* sprite = dynamic_cast<const eng::Sprite*>(n);
+        return sprite && sprite->getFrameName() == SceneTutorialArea::kGateFile;
+    });
+    ASSERT_EQ(gates.size(), 1u);
+    const auto* director = eng::Director::getInstance();
+    const eng::Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
+    for (const eng::Rect& part : qptest::drawnBounds(list, gates.front()))
+        EXPECT_TRUE(visible.intersection(part) == part) << "the gate at " << qptest::describe(part) << " is cut";
 }
 
 }  // namespace
