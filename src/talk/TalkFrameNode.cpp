@@ -1,6 +1,7 @@
 // Speech frames: the stretched frame picture and the typed label.
 #include "talk/TalkFrameNode.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "data/CharaData.h"
@@ -42,8 +43,12 @@ bool TalkFrameNode::init(int frameType, int targetType, const TalkLabelData& lab
     addChild(mLabel);
 
     // A text taller than the stretchable centre makes the frame grow so the text stays inside it.
+    const eng::Size full = mLabel->getContentSize();
     const float labelHeight = mLabel->getBoundingBox().size.height;
     if (labelHeight > capHeight) mFrameSprite->setContentSize(eng::Size(picture.width, labelHeight + 60));
+    // The label's box keeps the whole line's size while it is typed, so the text grows from where the
+    // line starts instead of from its centre (a growing box would shift every typed glyph left and up).
+    if (!labelData.text.empty()) mLabel->setDimensions(std::ceil(full.width) + 2, std::ceil(full.height));
     mLabel->setString("");
     return true;
 }

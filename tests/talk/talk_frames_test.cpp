@@ -4,6 +4,7 @@
 
 #include "TalkFixture.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "talk/BaseCharacterTalkNode.h"
 #include "talk/TalkFrameNode.h"
 #include "talk/TalkScrollViewNode.h"
@@ -74,6 +75,28 @@ TEST_F(TalkTest, AStoredLineBreakShowsAsABreakInTheFrame) {
     stepUntilPrompt();
     EXPECT_EQ(frameTexts(), std::vector<std::string>{"first\r\nsecond"});
     EXPECT_EQ(mTalk->getMyNode()->getCurrentFrame()->getLabel()->getStringNumLines(), 2u);
+}
+
+TEST_F(TalkTest, TypedTextGrowsFromWhereTheLineStarts) {
+    // Where the text's ink starts (left, top) once the frame shows `text`.
+    auto inkCorner = [this](TalkFrameNode* node, const std::string& text) {
+        node->setString(text);
+        mHarness->step();
+        const auto commands = mHarness->commandsOf(node->getLabel());
+        EXPECT_EQ(commands.size(), 1u) << text;
+        return commands.empty() ? eng::Vec2() : commands.front()->quad[2].position;
+    };
+    const std::string line = "The first line types\r\nand so does a second";
+    for (int frameType : {1, 4}) {
+        SCOPED_TRACE("frame type " + std::to_string(frameType));
+        TalkFrameNode* node = frame(frameType, C::TARGET_ME, line);
+        mHarness->runningScene()->addChild(node);
+        const eng::Vec2 whole = inkCorner(node, line);
+        const eng::Vec2 typed = inkCorner(node, "The");
+        EXPECT_NEAR(typed.y, whole.y, 4.0f) << "the first line stays at the top of the box";
+        if (frameType == 1) EXPECT_NEAR(typed.x, whole.x, 2.0f) << "the first letter stays where it is";
+        node->removeFromParent();
+    }
 }
 
 }  // namespace
