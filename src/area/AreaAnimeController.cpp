@@ -43,6 +43,8 @@ bool AreaAnimeController::prepareNextAction(int charaId) {
         animeNode->addChild(picture, 0, kPictureTag);
         animeNode->setCascadeOpacityEnabled(true);
     }
+    // The animation's pictures face the way the resident last walked, as its idle pictures do.
+    picture->setFlippedX(data.node->getPicture1()->isFlippedX());
     const CharaActionAnime& frame = data.frames[size_t(data.step)];
     char id[16];
     std::snprintf(id, sizeof id, "%03d", charaId);

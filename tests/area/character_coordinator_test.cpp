@@ -217,6 +217,21 @@ TEST_F(CharacterCoordinatorTest, AMapAnimationShowsEachPictureForASecondThenTheI
     EXPECT_TRUE(actions()->getAnimeController()->getAnimeMap().empty());
 }
 
+TEST_F(CharacterCoordinatorTest, AnAnimationFacesTheWayTheResidentLastWalked) {
+    Node* node = resident(2);
+    for (const bool towardsLeft : {true, false}) {
+        node->walk(node->getPosition() + eng::Vec2(towardsLeft ? -50.0f : 50.0f, 0));
+        ASSERT_EQ(node->getPicture1()->isFlippedX(), towardsLeft);
+        node->makeWait();
+        startAnimation(2);
+        auto* picture = static_cast<eng::Sprite*>(
+            node->getAnimeNode()->getChildByTag(area::AreaAnimeController::kPictureTag));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->isFlippedX(), towardsLeft) << (towardsLeft ? "walked left" : "walked right");
+        while (node->getState() == Node::ANIME_PLAYING) mHarness->step();
+    }
+}
+
 TEST_F(CharacterCoordinatorTest, ATalkFreezesAnAnimationMidFadeAndItGoesOnAfterwards) {
     startAnimation(6);
     Node* fading = resident(6);
