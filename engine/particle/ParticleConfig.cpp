@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -22,26 +23,46 @@ using Setter = std::function<void(ParticleConfig&, double)>;
 const std::set<std::string> kIgnoredKeys = {"configName", "yCoordFlipped", "textureImageData",
                                             "absolutePosition"};
 
-#define QP_FLOAT(key, field)                                         \
-    {                                                                \
-        key, [](ParticleConfig& c, double v) { c.field = float(v); } \
+// Conversions of a file's number to a field. A value the field cannot hold is refused (an out-of-range
+// conversion would be undefined, and a fraction would silently become another value).
+float toFloat(double v) {
+    if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+        throw std::out_of_range("is beyond the range of a float");
+    return float(v);
+}
+long long toWhole(double v, long long lowest, long long highest) {
+    if (v != std::floor(v) || v < double(lowest) || v > double(highest))
+        throw std::out_of_range("is not a whole number from " + std::to_string(lowest) + " to " +
+                                std::to_string(highest));
+    return static_cast<long long>(v);
+}
+int toInt(double v) {
+    return int(toWhole(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+uint32_t toBlendFactor(double v) {
+    return uint32_t(toWhole(v, 0, std::numeric_limits<uint32_t>::max()));
+}
+
+#define QP_FLOAT(key, field)                                           \
+    {                                                                  \
+        key, [](ParticleConfig& c, double v) { c.field = toFloat(v); } \
     }
-#define QP_COLOR(prefix, field)                                                       \
-    {prefix "Red", [](ParticleConfig& c, double v) { c.field.r = float(v); }},        \
-        {prefix "Green", [](ParticleConfig& c, double v) { c.field.g = float(v); }},  \
-        {prefix "Blue", [](ParticleConfig& c, double v) { c.field.b = float(v); }}, { \
-        prefix "Alpha", [](ParticleConfig& c, double v) { c.field.a = float(v); }     \
+#define QP_COLOR(prefix, field)                                                         \
+    {prefix "Red", [](ParticleConfig& c, double v) { c.field.r = toFloat(v); }},        \
+        {prefix "Green", [](ParticleConfig& c, double v) { c.field.g = toFloat(v); }},  \
+        {prefix "Blue", [](ParticleConfig& c, double v) { c.field.b = toFloat(v); }}, { \
+        prefix "Alpha", [](ParticleConfig& c, double v) { c.field.a = toFloat(v); }     \
     }
 
 const std::map<std::string, Setter>& numericKeys() {
     static const std::map<std::string, Setter> keys = {
-        {"maxParticles", [](ParticleConfig& c, double v) { c.maxParticles = int(v); }},
+        {"maxParticles", [](ParticleConfig& c, double v) { c.maxParticles = toInt(v); }},
         QP_FLOAT("duration", duration),
         QP_FLOAT("emissionRate", emissionRate),
         {"emitterType",
-         [](ParticleConfig& c, double v) { c.emitterType = ParticleConfig::EmitterType(int(v)); }},
+         [](ParticleConfig& c, double v) { c.emitterType = ParticleConfig::EmitterType(toInt(v)); }},
         {"positionType",
-         [](ParticleConfig& c, double v) { c.positionType = ParticleConfig::PositionType(int(v)); }},
+         [](ParticleConfig& c, double v) { c.positionType = ParticleConfig::PositionType(toInt(v)); }},
         QP_FLOAT("angle", angle),
         QP_FLOAT("angleVariance", angleVariance),
         QP_FLOAT("particleLifespan", life),
@@ -77,8 +98,8 @@ const std::map<std::string, Setter>& numericKeys() {
         QP_FLOAT("minRadiusVariance", endRadiusVariance),
         QP_FLOAT("rotatePerSecond", rotatePerSecond),
         QP_FLOAT("rotatePerSecondVariance", rotatePerSecondVariance),
-        {"blendFuncSource", [](ParticleConfig& c, double v) { c.blendSrc = uint32_t(v); }},
-        {"blendFuncDestination", [](ParticleConfig& c, double v) { c.blendDst = uint32_t(v); }},
+        {"blendFuncSource", [](ParticleConfig& c, double v) { c.blendSrc = toBlendFactor(v); }},
+        {"blendFuncDestination", [](ParticleConfig& c, double v) { c.blendDst = toBlendFactor(v); }},
     };
     return keys;
 }
@@ -121,7 +142,11 @@ ParticleConfig parseParticleConfig(const PlistValue& root, const std::string& fi
             throw fail("key '" + key + "' is not a number: '" + value.text() + "'");
         }
         if (!std::isfinite(number)) throw fail("key '" + key + "' is not a finite number");
-        setter->second(c, number);
+        try {
+            setter->second(c, number);
+        } catch (const std::out_of_range& e) {
+            throw fail("key '" + key + "' = " + value.text() + " " + e.what());
+        }
     }
 
     auto require = [&](const char* key) {

@@ -1,7 +1,6 @@
 // The choice of talks and the start of talks and map animations for the area characters.
 #include "area/AreaActionController.h"
 
-#include <iostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -184,8 +183,7 @@ bool AreaActionController::startTalkAction(int charaId) {
         }
     } catch (const TalkDataError& error) {
         // Content that cannot be played leaves the character standing; the map goes on.
-        std::cerr << "quimbel-puzzle: warning: character " << charaId << " cannot talk: " << error.what()
-                  << "\n";
+        warnTalkRefused(charaId, error);
         return false;
     }
     mAnimeController->pauseAll();

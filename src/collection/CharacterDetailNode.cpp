@@ -12,6 +12,7 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "talk/TalkController.h"
+#include "talk/TalkDataError.h"
 #include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 #include "ui/DialogUtil.h"
@@ -282,14 +283,19 @@ void CharacterDetailNode::startTalk(const CharaAction& action) {
     const int charaId = action.chara_id;
     const int talkId = action.target_id;
     // Skippable only from the second viewing on; the first one, watched to the end, marks it shown.
-    mTalkController->startNormal(talkId, charaId, action.partner_chara_id, wasShown,
-                                 [this, wasShown, charaId, talkId] {
-                                     if (wasShown) return;
-                                     CharaUserData::updateCharaUserTalkUserIsShown(charaId, talkId);
-                                     // A second replay without reopening the panel may be skipped as well.
-                                     auto seen = mTalkUsers.find(talkId);
-                                     if (seen != mTalkUsers.end()) seen->second.is_shown = true;
-                                 });
+    try {
+        mTalkController->startNormal(talkId, charaId, action.partner_chara_id, wasShown,
+                                     [this, wasShown, charaId, talkId] {
+                                         if (wasShown) return;
+                                         CharaUserData::updateCharaUserTalkUserIsShown(charaId, talkId);
+                                         // A second replay without reopening the panel may be skipped too.
+                                         auto seen = mTalkUsers.find(talkId);
+                                         if (seen != mTalkUsers.end()) seen->second.is_shown = true;
+                                     });
+    } catch (const TalkDataError& error) {
+        // A talk whose rows cannot be played starts nothing; the collection or capsule result goes on.
+        warnTalkRefused(charaId, error);
+    }
 }
 
 void CharacterDetailNode::showTalkOpenHint(const CharaAction& action) {

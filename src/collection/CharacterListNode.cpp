@@ -1,6 +1,8 @@
 // A collection list: its data, the icon grid, the native-ad block and the scroll window.
 #include "collection/CharacterListNode.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "bridge/AdvertiseManager.h"
@@ -114,9 +116,10 @@ void CharacterListNode::make() {
             picture->setOpacity(kNotOwnedOpacity);
             ShaderManager::getInstance()->setShader(ShaderManager::GRAYSCALE, picture);
         }
-        // The cell covers the picture as drawn, so neighbouring cells never overlap.
-        TouchLayer* cell =
-            TouchLayer::create(eng::Size(pictureSize.width * scale, pictureSize.height * scale));
+        // The picture as drawn is wider than a column and taller than a row; the tap area is not, so a
+        // tap on the edge of an icon never opens its neighbour.
+        TouchLayer* cell = TouchLayer::create(eng::Size(std::min(kIconTouchSize, float(column)),
+                                                        std::min(kIconTouchSize, kRowStep)));
         cell->setPosition(kGridLeft + float(column * (i % 4)),
                           kRowStep * float(rows - i / 4) + margin + kGridBase);
         cell->setEnable(owned);

@@ -38,6 +38,8 @@ public:
 
     static constexpr int kAllAreas = -1;
     static constexpr float kRowStep = 138;
+    // An icon's tap area: 150 x 150 units, cut to the row and column steps so neighbours never overlap.
+    static constexpr float kIconTouchSize = 150;
     static constexpr float kAdBlockHeight = 260;
     static constexpr uint8_t kNotOwnedOpacity = 150;
     static constexpr const char* kNewIconFile = "image/common/character_detail/icon_new.png";

@@ -65,6 +65,8 @@ public:
     bool isInField(const eng::Vec2& position) const;
     // Something on the board is animating.
     bool isEffect() const;
+    // Nothing animates and no turn planning is waiting for the next frame: the board takes a move.
+    bool isAtRest() const { return !mIsEffectEnd && !isEffect(); }
 
     // ---- commands
     // Something has left the cell (this breaks a crack).

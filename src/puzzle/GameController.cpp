@@ -94,6 +94,11 @@ void GameController::update() {
             processStart();
             break;
         case NORMAL:
+            if (mWaitingFlick != GameDefine::NONE && canFlick()) {
+                flick(mWaitingFlick);
+                mWaitingFlick = GameDefine::NONE;
+                mIsTouch = false;
+            }
             processNormal();
             break;
         case RESULT:
@@ -107,7 +112,9 @@ void GameController::update() {
 }
 
 bool GameController::canFlick() const {
-    return mCharacter->isState(Character::STOP);
+    // A move started while the walking obstacles still step would have them plan their turns with the
+    // piece already on its way, so the board would differ from a play at a slower pace.
+    return mCharacter->isState(Character::STOP) && mField->isAtRest();
 }
 
 int GameController::getCount() const {
@@ -126,29 +133,38 @@ GameDefine::eDIRECTION GameController::flickDirection(const eng::Vec2& start, co
 }
 
 void GameController::onTouchBegan(eng::Touch* touch) {
-    if (mField->isEffect()) return;
+    // Followed even while the board moves: it may become the flick once the board rests.
     mIsTouch = mField->isInField(touch->getLocation());
+    mWaitingFlick = GameDefine::NONE;
 }
 
 void GameController::onTouchMoved(eng::Touch* touch) {
     if (!mIsTouch) return;
-    if (flickDirection(touch->getStartLocation(), touch->getLocation()) == GameDefine::NONE) return;
+    const GameDefine::eDIRECTION d = flickDirection(touch->getStartLocation(), touch->getLocation());
+    if (d == GameDefine::NONE) return;
+    if (mState == NORMAL && mCharacter->isState(Character::STOP) && !mField->isAtRest()) {
+        mWaitingFlick = d;  // the obstacles are still stepping: the flick waits for them
+        return;
+    }
     if (mState == NORMAL) onFlickNormal(touch);
     mIsTouch = false;  // one touch, at most one flick
 }
 
 void GameController::onTouchEnded(eng::Touch*) {
-    mIsTouch = false;
+    onTouchCancel();
 }
 
 void GameController::onTouchCancel() {
     mIsTouch = false;
+    mWaitingFlick = GameDefine::NONE;
 }
 
 bool GameController::onFlickNormal(eng::Touch* touch) {
-    if (!canFlick()) return false;
-    const GameDefine::eDIRECTION d = flickDirection(touch->getStartLocation(), touch->getLocation());
-    if (d == GameDefine::NONE) return false;
+    return flick(flickDirection(touch->getStartLocation(), touch->getLocation()));
+}
+
+bool GameController::flick(GameDefine::eDIRECTION d) {
+    if (!canFlick() || d == GameDefine::NONE) return false;
     mDirection = d;
     const int i = mCharacter->getNowIndex();
     if (mField->canMoveTo(i, d)) {

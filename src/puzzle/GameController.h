@@ -83,7 +83,7 @@ public:
     void update();
     bool isState(eSTATE state) const { return mState == state; }
     eSTATE getState() const { return mState; }
-    // The piece is at rest.
+    // The piece and the board are at rest: a flick now starts a move.
     bool canFlick() const;
 
     void onTouchBegan(eng::Touch* touch);
@@ -135,6 +135,8 @@ private:
     void processStart();
     void processNormal();
     void processResult();
+    // Starts the move of a flick in the direction; answers whether it was taken.
+    bool flick(GameDefine::eDIRECTION direction);
     void introduceNewKinds();
     void reachGoal();
     void makeStaminaDialogs();
@@ -147,6 +149,9 @@ private:
     std::vector<std::string> mMsgList;
     bool mIsTouch = false;
     GameDefine::eDIRECTION mDirection = GameDefine::NONE;
+    // A followed touch that became a flick while the piece rested but the board still moved: it is
+    // taken on the first frame the board rests, unless the touch ends first.
+    GameDefine::eDIRECTION mWaitingFlick = GameDefine::NONE;
     ConfirmDialog* mStaminaDialog = nullptr;
     AlertDialog* mStaminaThankDialog = nullptr;
     AlertDialog* mVideoErrorDialog = nullptr;

@@ -16,3 +16,7 @@ private:
     int mTalkId;
     int mRow;
 };
+
+// Content that cannot be played never ends the game: a scene that refuses such a talk says so on
+// stderr, naming the character, and goes on.
+void warnTalkRefused(int charaId, const TalkDataError& error);

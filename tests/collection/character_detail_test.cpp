@@ -141,6 +141,20 @@ TEST_F(CharacterDetailTest, AFirstReplayCannotBeSkippedAndMarksTheTalkShownAtIts
     EXPECT_EQ(talk->getState(), TalkController::STATE_END);
 }
 
+TEST_F(CharacterDetailTest, ATalkWhoseRowsCannotBePlayedStartsNothingAndThePanelGoesOn) {
+    runSql("update chara_action_talk set frame_type = 9 where talk_id = 201");
+    CharacterDetailNode* panel = addPanel();
+    showAll(panel, 2);
+    TalkController* talk = panel->getTalkController();
+    tap(panel->getTalkButton(0));
+    mHarness->step(30);
+    EXPECT_EQ(talk->getState(), TalkController::STATE_END);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(queryInt("select is_shown from chara_talk_user where chara_id = 2 and talk_id = 201"), 0);
+    tap(panel->getCloseButton());
+    EXPECT_EQ(mCloses, 1);
+}
+
 TEST_F(CharacterDetailTest, AClosedTalkTellsHowToOpenIt) {
     CharacterDetailNode* panel = addPanel();
     struct Case {

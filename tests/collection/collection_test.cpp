@@ -16,6 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "puzzle/PuzzleRoutes.h"
 #include "support/CollectionFixture.h"
+#include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 #include "ui/ScrollLayer.h"
 #include "ui/TouchLayer.h"
@@ -244,6 +245,26 @@ TEST_F(CollectionSceneTest, OnlyOwnedIconsInsideTheWindowOpenTheDetailPanel) {
     mHarness->touchEnded(0, qptest::worldOf(icon));
     mHarness->step(30);
     EXPECT_FALSE(detailShown());
+}
+
+TEST_F(CollectionSceneTest, ATapNearTheEdgeOfAnIconOpensThatIconsCharacter) {
+    open();
+    CharacterListNode* all = group(0).list;
+    // Character 2's icon is above character 6's, one row step (138) apart; both are owned.
+    const struct {
+        size_t icon;
+        float dy;
+        const char* name;
+    } cases[] = {{1, -60, "chara_2"}, {5, 60, "chara_6"}, {1, 60, "chara_2"}, {5, -60, "chara_6"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + std::string(" at ") + std::to_string(c.dy));
+        tapAndSettle(qptest::worldOf(all->getIcons()[c.icon]) + eng::Vec2(0, c.dy));
+        mHarness->step(60);
+        ASSERT_TRUE(detailShown());
+        EXPECT_EQ(mCollection->getDetail()->getNameLabel()->getString(), MsgManager::getInstance()->getMsg(c.name));
+        tap(mCollection->getDetail()->getCloseButton());
+        mHarness->step(30);
+    }
 }
 
 TEST_F(CollectionSceneTest, TheAdBlockShowsADeliveredAdAndPassesOnItsClick) {

@@ -100,6 +100,47 @@ TEST_F(ControllerTest, GroundToGroundAndAPushFromRestAreNotCounted) {
     EXPECT_TRUE(field()->getBarricade(cell(3, 3))->isType(StageBarricade::ANIMAL)) << "the walker stepped";
 }
 
+// Stage 104: right (a push from rest), right (counted: the walker steps left along the top row), up into
+// the goal. The third flick is made at once after the second, while the walker is still stepping.
+TEST_F(ControllerTest, AFlickDuringTheObstaclesStepWaitsForTheBoardToRest) {
+    struct End {
+        int piece, walker, count;
+        GameController::eRESULT result;
+    };
+    auto walkerCell = [this] {
+        for (int i = 0; i < 20; ++i)
+            if (field()->getBarricade(i)->isType(StageBarricade::ANIMAL)) return i;
+        return -1;
+    };
+    auto end = [&] { return End{pieceCell(), walkerCell(), controller()->getCount(), controller()->getResult()}; };
+
+    open(stageParam(104));
+    ASSERT_TRUE(play({2, 2, 0}));
+    const End slow = end();
+    EXPECT_EQ(slow.result, GameController::RESULT_PERFECT);
+
+    open(stageParam(104));
+    ASSERT_TRUE(play({2}));
+    drag(2);
+    ASSERT_TRUE(mHarness->stepUntil([&] { return piece()->isState(Character::STOP) && field()->isEffect(); }, 120))
+        << "the walker steps after the piece stops";
+    const Vec2 from = SceneGameMain::flickStartPoint();
+    mHarness->touchBegan(1, from);
+    mHarness->touchMoved(1, from + Vec2(0, 60));
+    step();
+    EXPECT_TRUE(piece()->isState(Character::STOP)) << "no move while the board moves";
+    EXPECT_FALSE(controller()->canFlick());
+    ASSERT_TRUE(mHarness->stepUntil([&] { return !piece()->isState(Character::STOP); }, 120))
+        << "the held touch becomes the flick once the board rests";
+    mHarness->touchEnded(1, from + Vec2(0, 60));
+    ASSERT_TRUE(settle());
+    const End quick = end();
+    EXPECT_EQ(quick.piece, slow.piece);
+    EXPECT_EQ(quick.walker, slow.walker);
+    EXPECT_EQ(quick.count, slow.count);
+    EXPECT_EQ(quick.result, slow.result);
+}
+
 TEST_F(ControllerTest, SlidesMove4UnitsAStepOnGroundAnd12ElsewhereAndEndOnTheCentre) {
     open(stageParam(103));
     const float startX = piece()->getPieceNode()->getPositionX();
