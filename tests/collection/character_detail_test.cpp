@@ -152,7 +152,8 @@ TEST_F(CharacterDetailTest, ATalkWhoseRowsCannotBePlayedStartsNothingAndThePanel
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(queryInt("select is_shown from chara_talk_user where chara_id = 2 and talk_id = 201"), 0);
     tap(panel->getCloseButton());
-    EXPECT_EQ(mCloses, 1);
+    mHarness->step(20);
+    EXPECT_EQ(mCloses, 1) << "the panel still answers";
 }
 
 TEST_F(CharacterDetailTest, AClosedTalkTellsHowToOpenIt) {
