@@ -5,8 +5,6 @@
 #include <memory>
 
 #include "bridge/AdvertiseManager.h"
-#include "bridge/AnalyzeManager.h"
-#include "data/UserDefaultManager.h"
 #include "display/MaskManager.h"
 #include "display/Util.h"
 #include "engine/action/ActionInstant.h"
@@ -266,15 +264,9 @@ void GachaListNode::execGacha() {
         return;
     }
     const AreaChara drawn = candidates[RandomUtil::mt() % candidates.size()];
+    // The scene stores the draw, then its settings (GachaUtil::recordDraw): a draw is never marked used
+    // before its character is stored.
     if (mOnExec) mOnExec(drawn);
-    // A draw while the free play is available uses it, also when it came through the video.
-    if (GachaUtil::isCanService()) GachaUtil::recordServiceData();
-    auto* settings = UserDefaultManager::getInstance();
-    const std::string subKey = std::to_string(areaId);
-    if (!settings->getBool(UserDefaultManager::IS_SENT_FIRST_GACHA, subKey)) {
-        AnalyzeManager::getInstance()->sendAnalyze(AnalyzeManager::FIRST_GACHA, "areaId", areaId);
-        settings->setBool(UserDefaultManager::IS_SENT_FIRST_GACHA, subKey, true);
-    }
 }
 
 void GachaListNode::hideUi(std::function<void()> continuation) {

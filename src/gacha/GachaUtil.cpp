@@ -2,7 +2,9 @@
 #include "gacha/GachaUtil.h"
 
 #include <ctime>
+#include <string>
 
+#include "bridge/AnalyzeManager.h"
 #include "data/UserDefaultManager.h"
 #include "data/WallClock.h"
 
@@ -37,4 +39,14 @@ void GachaUtil::recordServiceData() {
     settings->setInt(UserDefaultManager::SERVICE_YEAR, now.year);
     settings->setInt(UserDefaultManager::SERVICE_MONTH, now.month);
     settings->setInt(UserDefaultManager::SERVICE_DAY, now.day);
+}
+
+void GachaUtil::recordDraw(int areaId) {
+    if (isCanService()) recordServiceData();
+    auto* settings = UserDefaultManager::getInstance();
+    const std::string subKey = std::to_string(areaId);
+    if (!settings->getBool(UserDefaultManager::IS_SENT_FIRST_GACHA, subKey)) {
+        AnalyzeManager::getInstance()->sendAnalyze(AnalyzeManager::FIRST_GACHA, "areaId", areaId);
+        settings->setBool(UserDefaultManager::IS_SENT_FIRST_GACHA, subKey, true);
+    }
 }

@@ -9,4 +9,8 @@ public:
     static bool isCanService();
     // Stores today's local year, month (1..12) and day of month as the day of the last free draw.
     static void recordServiceData();
+    // The settings a draw in the area writes once the drawn character is stored: today's free play used
+    // up (also by a draw through the video while it was available), and the area's first draw reported
+    // once ever.
+    static void recordDraw(int areaId);
 };

@@ -11,6 +11,7 @@
 #include "gacha/GachaEffectNode.h"
 #include "gacha/GachaListNode.h"
 #include "gacha/GachaResultNode.h"
+#include "gacha/GachaUtil.h"
 #include "puzzle/PuzzleRoutes.h"
 #include "talk/TalkController.h"
 #include "ui/KeyTouch.h"
@@ -32,6 +33,7 @@ void SceneGacha::makeScene(const Data& data) {
             mEffectNode->setVisible(true);
             mEffectNode->start(drawn);
             const AreaCharaUser stored = updateData(drawn);
+            GachaUtil::recordDraw(drawn.area_id);
             mListNode->updateHousing(drawn.area_id, stored);
             mResultNode->make(drawn, stored);
         });

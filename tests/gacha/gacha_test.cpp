@@ -308,6 +308,21 @@ TEST_F(GachaTest, AVideoDrawWhileTheFreePlayIsAvailableUsesItUp) {
     EXPECT_FALSE(GachaUtil::isCanService());
 }
 
+TEST_F(GachaTest, TheFreePlayIsMarkedUsedOnlyOnceItsDrawIsStored) {
+    open(1);
+    mHarness->step();
+    tap(mList->getFreeButton());
+    bool sawTheFade = false;
+    stepUntil([&] {
+        if (!owned(1).empty()) return true;
+        sawTheFade = true;
+        EXPECT_TRUE(GachaUtil::isCanService()) << "marked used while nothing is stored";
+        return false;
+    });
+    EXPECT_TRUE(sawTheFade) << "the draw is stored once the machine's interface has faded";
+    EXPECT_FALSE(GachaUtil::isCanService());
+}
+
 TEST_F(GachaTest, TheFirstDrawOfEachAreaIsReportedOnceEver) {
     open(1);
     drawFree();
