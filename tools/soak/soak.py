@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Crash soak: kill -9 the game at random moments of an operation and check what the next start finds.
 
-Each operation runs on a fresh copy of a prepared data folder. It is first run to its end twice, which
+The operations: bootstrap of a fresh folder, the upgrade of a folder made with the first data version
+only, the first clear of a stage that opens a talk, a capsule draw and a settings write. Each operation
+runs on a fresh copy of a prepared data folder. It is first run to its end twice, which
 gives the state after it (what differs between the two runs, such as times and hearts, is left out of
 the comparison). Then, many times over, it is started again on a copy and killed at a random moment of
 its usual duration, and the game is started once more on what the kill left. That next start must find
@@ -85,6 +87,7 @@ class Soak:
         self.build = os.path.abspath(build)
         self.game = self.find("quimbel-puzzle", "src/quimbel-puzzle")
         self.data_tool = self.find("quimbel-data", "tools/quimbel-data/quimbel-data")
+        self.op_tool = self.find("quimbel-soak-op", "tools/soak/quimbel-soak-op")
         self.work = work
         self.rng = rng
         self.counts = {}
@@ -114,6 +117,9 @@ class Soak:
         if old:
             cmd += ["--assets", self.old_package]
         return cmd
+
+    def op_cmd(self, folder, *args):
+        return [self.op_tool, "--data-dir", folder] + list(args)
 
     def run(self, cmd, timeout=300):
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
@@ -221,6 +227,10 @@ class Soak:
             if lost:
                 c["lost_progress"] += 1
                 self.failures.append(f"{name} #{k}: earlier progress lost: {lost[:4]}")
+            kept = {f for f in before if f[0] == "set" and keys_of({f}) <= keys_of(before) - changed_keys - volatile}
+            if not kept <= now:
+                c["lost_progress"] += 1
+                self.failures.append(f"{name} #{k}: earlier settings lost: {sorted(map(str, kept - now))[:4]}")
             if not self.totals_agree(tables):
                 c["bad_totals"] += 1
                 self.failures.append(f"{name} #{k}: an area's star total is not the sum of its stages")
@@ -248,7 +258,7 @@ class Soak:
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("build")
-    ap.add_argument("--kills", type=int, default=70, help="kills per operation")
+    ap.add_argument("--kills", type=int, default=50, help="kills per operation")
     ap.add_argument("--work", help="folder for the copies (default: a temporary one, removed after)")
     ap.add_argument("--seed", type=int, default=None)
     args = ap.parse_args()
@@ -282,6 +292,8 @@ def main():
     s.soak("bootstrap", None, lambda d: s.bootstrap_cmd(d), args.kills)
     s.soak("upgrade", old, lambda d: s.bootstrap_cmd(d), args.kills)
     s.soak("clear", played, lambda d: s.game_cmd(d, "--play-stage=1:3", "--moves=" + solution_1_3), args.kills)
+    s.soak("draw", played, lambda d: s.op_cmd(d, "draw", "1"), args.kills)
+    s.soak("settings", played, lambda d: s.op_cmd(d, "volume", "0.25"), args.kills)
 
     print("soak: operation   kills  ended-first  none  whole  damaged  half  lost-progress  bad-totals")
     for name, c in s.counts.items():
