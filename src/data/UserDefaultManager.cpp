@@ -166,6 +166,10 @@ UserDefaultManager::Write UserDefaultManager::boolWrite(eTYPE type, bool value) 
     return {checkedKey(type, BOOL, nullptr), value ? "true" : "false"};
 }
 
+UserDefaultManager::Write UserDefaultManager::boolWrite(eTYPE type, const std::string& subKey, bool value) {
+    return {checkedKey(type, BOOL, &subKey), value ? "true" : "false"};
+}
+
 UserDefaultManager::Write UserDefaultManager::stringWrite(eTYPE type, const std::string& value) {
     return {checkedKey(type, STRING, nullptr), value};
 }

@@ -81,6 +81,7 @@ public:
     static Write intWrite(eTYPE type, int value);
     static Write intWrite(eTYPE type, const std::string& subKey, int value);
     static Write boolWrite(eTYPE type, bool value);
+    static Write boolWrite(eTYPE type, const std::string& subKey, bool value);
     static Write stringWrite(eTYPE type, const std::string& value);
     void apply(const std::vector<Write>& writes);
 

@@ -264,8 +264,8 @@ void GachaListNode::execGacha() {
         return;
     }
     const AreaChara drawn = candidates[RandomUtil::mt() % candidates.size()];
-    // The scene stores the draw, then its settings (GachaUtil::recordDraw): a draw is never marked used
-    // before its character is stored.
+    // The scene stores the draw together with its settings (SceneGacha::updateData): the free play is
+    // never marked used before its character is stored.
     if (mOnExec) mOnExec(drawn);
 }
 

@@ -4,7 +4,6 @@
 #include <ctime>
 #include <string>
 
-#include "bridge/AnalyzeManager.h"
 #include "data/UserDefaultManager.h"
 #include "data/WallClock.h"
 
@@ -23,6 +22,14 @@ LocalDay today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+// Today as the day of the last free draw, written together.
+std::vector<UserDefaultManager::Write> serviceWrites() {
+    using U = UserDefaultManager;
+    const LocalDay now = today();
+    return {U::intWrite(U::SERVICE_YEAR, now.year), U::intWrite(U::SERVICE_MONTH, now.month),
+            U::intWrite(U::SERVICE_DAY, now.day)};
+}
+
 }  // namespace
 
 bool GachaUtil::isCanService() {
@@ -34,19 +41,18 @@ bool GachaUtil::isCanService() {
 }
 
 void GachaUtil::recordServiceData() {
-    auto* settings = UserDefaultManager::getInstance();
-    const LocalDay now = today();
-    settings->setInt(UserDefaultManager::SERVICE_YEAR, now.year);
-    settings->setInt(UserDefaultManager::SERVICE_MONTH, now.month);
-    settings->setInt(UserDefaultManager::SERVICE_DAY, now.day);
+    UserDefaultManager::getInstance()->apply(serviceWrites());
 }
 
-void GachaUtil::recordDraw(int areaId) {
-    if (isCanService()) recordServiceData();
-    auto* settings = UserDefaultManager::getInstance();
-    const std::string subKey = std::to_string(areaId);
-    if (!settings->getBool(UserDefaultManager::IS_SENT_FIRST_GACHA, subKey)) {
-        AnalyzeManager::getInstance()->sendAnalyze(AnalyzeManager::FIRST_GACHA, "areaId", areaId);
-        settings->setBool(UserDefaultManager::IS_SENT_FIRST_GACHA, subKey, true);
-    }
+std::vector<UserDefaultManager::Write> GachaUtil::drawWrites(int areaId) {
+    using U = UserDefaultManager;
+    std::vector<U::Write> writes;
+    if (isCanService()) writes = serviceWrites();
+    writes.push_back(U::boolWrite(U::IS_SENT_FIRST_GACHA, std::to_string(areaId), true));
+    return writes;
+}
+
+bool GachaUtil::isFirstDraw(int areaId) {
+    return !UserDefaultManager::getInstance()->getBool(UserDefaultManager::IS_SENT_FIRST_GACHA,
+                                                       std::to_string(areaId));
 }

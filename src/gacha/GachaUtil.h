@@ -2,6 +2,10 @@
 // the day of the last free draw, which the settings store keeps as year, month and day.
 #pragma once
 
+#include <vector>
+
+#include "data/UserDefaultManager.h"
+
 class GachaUtil {
 public:
     // True when the current local year, month or day is greater than the stored one, each compared on its
@@ -9,8 +13,10 @@ public:
     static bool isCanService();
     // Stores today's local year, month (1..12) and day of month as the day of the last free draw.
     static void recordServiceData();
-    // The settings a draw in the area writes once the drawn character is stored: today's free play used
-    // up (also by a draw through the video while it was available), and the area's first draw reported
-    // once ever.
-    static void recordDraw(int areaId);
+    // The settings a draw in the area writes together with the drawn character: today's free play used
+    // up (also by a draw through the video while it was available), and the area's first draw marked as
+    // reported.
+    static std::vector<UserDefaultManager::Write> drawWrites(int areaId);
+    // The area's first draw has not been reported yet (it is reported once ever).
+    static bool isFirstDraw(int areaId);
 };

@@ -1,9 +1,11 @@
 // The capsule machine scene and the storing of a draw.
 #include "gacha/SceneGacha.h"
 
+#include "bridge/AnalyzeManager.h"
 #include "collection/CharacterDetailNode.h"
 #include "data/CharaUserData.h"
 #include "data/CharacterDataManager.h"
+#include "data/SettingsJournal.h"
 #include "data/SqliteManager.h"
 #include "display/SceneUtil.h"
 #include "engine/input/EventDispatcher.h"
@@ -33,7 +35,6 @@ void SceneGacha::makeScene(const Data& data) {
             mEffectNode->setVisible(true);
             mEffectNode->start(drawn);
             const AreaCharaUser stored = updateData(drawn);
-            GachaUtil::recordDraw(drawn.area_id);
             mListNode->updateHousing(drawn.area_id, stored);
             mResultNode->make(drawn, stored);
         });
@@ -99,10 +100,15 @@ AreaCharaUser SceneGacha::updateData(const AreaChara& drawn) {
         data.areaId = drawn.area_id;
         data.charaIds = {drawn.chara_id};
     }
+    const bool first = GachaUtil::isFirstDraw(drawn.area_id);
     SqliteManager::getInstance()->runInTransaction([&] {
         characters->insertInTransaction(data);
         CharaUserData::updateCharaUserIsNewChara(data.charaIds);
+        // The free play used and the first draw's mark take effect with the draw's commit.
+        SettingsJournal::record(GachaUtil::drawWrites(drawn.area_id));
     });
+    SettingsJournal::apply();
+    if (first) AnalyzeManager::getInstance()->sendAnalyze(AnalyzeManager::FIRST_GACHA, "areaId", drawn.area_id);
     characters->analyzeCompleteIfNeed(drawn.area_id);
     return AreaUserData::selectAreaChara(drawn.area_id, drawn.chara_id);
 }

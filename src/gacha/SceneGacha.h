@@ -28,7 +28,8 @@ public:
     void onKeyPressed(eng::KeyCode key);
 
     // Stores a drawn character in one transaction (owned, met in the area, its opened talks, the new mark
-    // already cleared since the result panel shows it at once) and answers its stored row.
+    // already cleared since the result panel shows it at once, and the draw's settings through the
+    // settings journal), reports an area's first draw, and answers the stored row.
     static AreaCharaUser updateData(const AreaChara& drawn);
     // Leaves for the area map.
     static void replaceToArea();

@@ -9,6 +9,7 @@
 
 #include "bridge/AdvertiseManager.h"
 #include "collection/CharacterDetailNode.h"
+#include "data/SettingsJournal.h"
 #include "data/UserDefaultManager.h"
 #include "display/MaskManager.h"
 #include "engine/scene/Label.h"
@@ -202,7 +203,7 @@ private:
     std::vector<std::string> mEvents;
 };
 
-TEST_F(GachaTest, TheDrawAndItsClearedNewMarkCommitTogether) {
+TEST_F(GachaTest, TheDrawItsClearedNewMarkAndItsSettingsCommitTogether) {
     WriteLog log;
     SceneGacha::updateData({1, 2, 1});
     std::vector<std::string> events = log.events();
@@ -212,9 +213,15 @@ TEST_F(GachaTest, TheDrawAndItsClearedNewMarkCommitTogether) {
         if (event == "commit" && (writes.empty() || writes.back() == "commit")) continue;
         writes.push_back(event);
     }
+    // The settings (the free play's day in three keys, the first draw's mark) go through the journal.
     EXPECT_EQ(writes, (std::vector<std::string>{"insert area_chara_user", "insert chara_user",
                                                 "insert chara_talk_user", "insert chara_talk_user",
-                                                "update chara_user", "commit"}));
+                                                "update chara_user", "insert settings_journal",
+                                                "insert settings_journal", "insert settings_journal",
+                                                "insert settings_journal", "commit"}));
+    EXPECT_FALSE(GachaUtil::isCanService());
+    EXPECT_FALSE(GachaUtil::isFirstDraw(1));
+    EXPECT_FALSE(SettingsJournal::hasPending());
 }
 
 class GachaAlmostCompleteTest : public GachaTest {

@@ -1,7 +1,7 @@
 // quimbel-soak-op: one operation of the crash soak on a data directory, made with the code the scenes
 // use, so that tools/soak/soak.py can kill it at any moment.
-//   draw AREA   the capsule machine's draw in the area: the first character not owned yet is stored,
-//               then the draw's settings (the free play used, the first draw reported)
+//   draw AREA   the capsule machine's draw in the area: the first character not owned yet is stored
+//               with the draw's settings (the free play used, the first draw reported)
 //   volume V    the options' music volume set to V (0 to 1)
 #include <exception>
 #include <stdexcept>
@@ -13,7 +13,6 @@
 #include "data/AreaUserData.h"
 #include "data/UserDefaultManager.h"
 #include "engine/platform/FileUtils.h"
-#include "gacha/GachaUtil.h"
 #include "gacha/SceneGacha.h"
 
 namespace {
@@ -28,7 +27,6 @@ int draw(int areaId) {
     for (const auto& [charaId, areaChara] : AreaData::selectAreaCharaMapByArea(areaId)) {
         if (owned.count(charaId)) continue;
         SceneGacha::updateData(areaChara);
-        GachaUtil::recordDraw(areaId);
         std::cout << "drew character " << charaId << " in area " << areaId << "\n";
         return 0;
     }

@@ -29,6 +29,10 @@ DB = "quimbel_puzzle.db"
 STORE = "UserDefault.txt"
 # The player's progress: rows here may only grow or improve, never be lost.
 PROGRESS_TABLES = ["area_user", "area_stage_user", "area_chara_user", "chara_user", "chara_talk_user"]
+# Settings that hold a moment of the wall clock (the hearts: when they are all full again). A play spends
+# a heart before it starts, an operation of its own, and the moment moves with the clock, so these are
+# left out of the comparison.
+TIME_KEYS = ("1",)
 
 
 def read_store(folder):
@@ -177,7 +181,7 @@ class Soak:
         duration = max(r[0] for r in runs)
         after = runs[0][1]
         volatile = keys_of(runs[0][1] ^ runs[1][1])
-        volatile |= {("set", k) for k in ignore_keys}
+        volatile |= {("set", k) for k in tuple(ignore_keys) + TIME_KEYS}
         changed_keys = keys_of(before ^ after) - volatile
         before_part = {f for f in before if keys_of({f}) <= changed_keys}
         after_part = {f for f in after if keys_of({f}) <= changed_keys}
