@@ -262,6 +262,9 @@ void AppDataMaker::make(const std::string& version) {
             runStrict(version, "the version record", kCreateVersionTable);
             runStrict(version, "the version record",
                       "insert into app_data_version (version) values (" + quoted(version) + ");");
+            // The fresh install's settings commit with the first version: a kill after the commit (and
+            // after the later versions, which leave nothing pending) still has the next start store them.
+            if (version == kFirstVersion) SettingsJournal::record(freshInstallWrites());
         }
         db()->commitTransactionWithClose();
     } catch (...) {
@@ -272,8 +275,7 @@ void AppDataMaker::make(const std::string& version) {
     UserDefaultManager::getInstance()->setIsInitVersion(version);
 }
 
-void AppDataMaker::makeLast(const std::vector<std::string>& versions) {
-    if (std::find(versions.begin(), versions.end(), kFirstVersion) == versions.end()) return;
+std::vector<UserDefaultManager::Write> AppDataMaker::freshInstallWrites() {
     // Only what the store lacks: the first version also runs again for a database that was lost or set
     // aside, or is only marked again, and the player's volumes, area and hearts must survive that.
     using U = UserDefaultManager;
@@ -286,5 +288,10 @@ void AppDataMaker::makeLast(const std::vector<std::string>& versions) {
     addIfAbsent({U::makeKey(U::SE_VOLUME), "0.5"});
     addIfAbsent(U::intWrite(U::CURRENT_AREA_ID, 1));
     addIfAbsent(U::stringWrite(U::STAMINA_RECOVERY_TIME, std::to_string(WallClock::now())));
-    U::getInstance()->apply(writes);
+    return writes;
+}
+
+void AppDataMaker::makeLast(const std::vector<std::string>& versions) {
+    if (std::find(versions.begin(), versions.end(), kFirstVersion) == versions.end()) return;
+    UserDefaultManager::getInstance()->apply(freshInstallWrites());
 }

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "data/UserDefaultManager.h"
+
 class AppDataMaker {
 public:
     using ProgressCallback = std::function<void(int stepCount)>;
@@ -76,6 +78,8 @@ public:
     static std::string setAsideDamagedDatabase();
 
 private:
+    // The fresh-install settings the store lacks: the volumes, the current area, the hearts' time.
+    static std::vector<UserDefaultManager::Write> freshInstallWrites();
     // Also gives the path of the copy.
     static std::string setAsideDamagedDatabase(std::string& copy);
     // Records the versions a database made before version records evidently holds (see the .cpp).

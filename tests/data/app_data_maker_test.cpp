@@ -76,6 +76,21 @@ TEST_F(AppDataMakerTest, FreshInstallAppliesTheFirstVersionAndWritesTheFreshSett
     EXPECT_TRUE(AppDataMaker::check());
 }
 
+TEST_F(AppDataMakerTest, AKillAfterEveryVersionIsInStillLeavesTheFreshSettingsToTheNextStart) {
+    writeFirstVersion();
+    writeSecondVersion();
+    // Both versions committed and marked one by one, then a kill before the fresh settings.
+    AppDataMaker::make("1.0.1");
+    AppDataMaker::make("1.0.2");
+    qptest::TempDataDir::restartSettings();
+    EXPECT_FALSE(AppDataMaker::check());
+    EXPECT_TRUE(runMake().result.ok);
+    qptest::TempDataDir::restartSettings();
+    EXPECT_FLOAT_EQ(settings->getFloat(U::BGM_VOLUME), 0.5f);
+    EXPECT_EQ(settings->getInt(U::CURRENT_AREA_ID), 1);
+    EXPECT_TRUE(AppDataMaker::check());
+}
+
 TEST_F(AppDataMakerTest, UpgradeRunsOnlyTheNewVersionAndKeepsTheSettings) {
     writeFirstVersion();
     runMake();

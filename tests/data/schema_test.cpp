@@ -72,8 +72,9 @@ TEST(PackagedSchema, BootstrapsEveryTableWithItsColumnOrder) {
         EXPECT_EQ(names, expected) << table;
     }
     EXPECT_EQ(qptest::queryInt("select count(1) from sqlite_master where type = 'table';"),
-              int(tables.size()) + 1)
-        << "the tables above and the version record";
+              int(tables.size()) + 2)
+        << "the tables above, the version record and the settings journal (the fresh install's settings "
+           "commit with the first version)";
 }
 
 }  // namespace
