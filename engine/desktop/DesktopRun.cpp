@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "engine/base/Error.h"
@@ -16,6 +17,7 @@
 #include "engine/desktop/StatsOverlay.h"
 #include "engine/gles2/GlRenderer.h"
 #include "engine/headless/HeadlessAudio.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Audio.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
@@ -48,9 +50,12 @@ std::unique_ptr<AudioBackend> openAudio(bool verbose) {
 class Loop {
 public:
     Loop(std::unique_ptr<Application> app, EmbedConfig config, const RunOptions& options)
-        : mOptions(options), mWindow(DesktopWindow::Options{}), mGame(std::move(app), withWindow(std::move(config))),
-          mInput(InputMapper::Events{[this](TouchPhase phase,
-                                            const std::vector<TouchPoint>& pixels) { mGame.touches(phase, pixels); },
+        : mOptions(options),
+          mWindow(DesktopWindow::Options{}),
+          mGame(std::move(app), withWindow(std::move(config))),
+          mInput(InputMapper::Events{[this](TouchPhase phase, const std::vector<TouchPoint>& pixels) {
+                                         mGame.touches(phase, pixels);
+                                     },
                                      [this](KeyCode key, bool pressed) { mGame.key(key, pressed); }},
                  [this](Vec2 p) { return mWindow.windowToDrawable(p); }) {}
 
@@ -63,12 +68,19 @@ public:
         if (mOptions.verbose)
             std::cerr << "OpenGL: " << mWindow.glDescription() << (mWindow.hasVsync() ? ", vsync" : "")
                       << "\n";
-        const bool scripted = mOptions.frames >= 0;
+        std::optional<InputScript> script;
+        if (!mOptions.scriptPath.empty()) script = InputScript::load(mOptions.scriptPath);
+        const bool scripted = mOptions.frames >= 0 || script;
         const double interval = Director::getInstance()->getAnimationInterval();
         auto last = Clock::now();
         auto nextFrame = last;
         int frames = 0;
-        while (!mQuit && !mGame.isQuitRequested() && (!scripted || frames < mOptions.frames)) {
+        const InputScript::Sink sink{[this](TouchPhase phase, const std::vector<TouchPoint>& points) {
+                                         mGame.touchesInDesign(phase, points);
+                                     },
+                                     [this](KeyCode key, bool pressed) { mGame.key(key, pressed); }};
+        while (!mQuit && !mGame.isQuitRequested() && (mOptions.frames < 0 || frames < mOptions.frames) &&
+               !(script && script->isOver(frames))) {
             pollEvents();
             if (mQuit) break;
             if (mGame.isPaused()) {
@@ -81,8 +93,12 @@ public:
             last = now;
             mInput.tick(SDL_GetTicks());
 
+            if (script) script->sendInput(frames, sink, Director::getInstance()->getDrawList());
             auto work = Clock::now();
             mGame.frame(dt);
+            if (script) {
+                for (const std::string& path : script->shotsAfter(frames)) saveScreenshot(path);
+            }
             double ms = std::chrono::duration<double, std::milli>(Clock::now() - work).count();
             if (mOptions.showStats) {
                 const auto& stats = mGame.renderer()->stats();
@@ -163,15 +179,20 @@ private:
         }
     }
 
+    // Reads the frame just drawn (before the swap, while the back buffer holds it).
+    void saveScreenshot(const std::string& path) {
+        Size size = mWindow.drawableSize();
+        int w = int(size.width), h = int(size.height);
+        savePng(path, w, h, mGame.renderer()->readPixels(w, h));
+        std::cerr << "screenshot: " << path << " (" << w << "x" << h << ")\n";
+    }
+
     void finish() {
         if (!mOptions.screenshotPath.empty()) {
             // The back buffer is undefined after a swap: draw the last frame again and read it.
             mGame.redraw();
             if (mOptions.showStats) drawStats();
-            Size size = mWindow.drawableSize();
-            int w = int(size.width), h = int(size.height);
-            savePng(mOptions.screenshotPath, w, h, mGame.renderer()->readPixels(w, h));
-            std::cerr << "screenshot: " << mOptions.screenshotPath << " (" << w << "x" << h << ")\n";
+            saveScreenshot(mOptions.screenshotPath);
         }
         if (mOptions.showStats) std::cerr << "stats: " << mStats.summary() << "\n";
     }

@@ -19,6 +19,7 @@ public:
 struct RunOptions {
     int frames = -1;               // stop after this many frames (-1 = until the window closes)
     std::string screenshotPath;    // write a PNG of the last frame here when the run ends
+    std::string scriptPath;        // play this input script (engine/input/InputScript.h), then stop
     bool showStats = false;        // frame time, draw calls and node count on screen, logged at exit
     bool verbose = false;
 };

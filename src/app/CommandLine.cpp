@@ -20,11 +20,14 @@ std::string CommandLine::usage() {
     return "usage: quimbel-puzzle [options]\n"
            "  --help               show this help and exit\n"
            "  --version            show the version and exit\n"
-           "  --data-dir DIR       keep the database and settings in DIR (default: $XDG_DATA_HOME/quimbel-puzzle)\n"
+           "  --data-dir DIR       keep the database and settings in DIR (default: "
+           "$XDG_DATA_HOME/quimbel-puzzle)\n"
            "  --assets DIR         look for packaged files in DIR first\n"
            "  --headless           run without a window\n"
            "  --frames N           run N frames of 1/60 s, then exit\n"
            "  --screenshot FILE    write a PNG of the last frame (needs a display; works under xvfb-run)\n"
+           "  --script FILE        play an input script of taps, drags, keys and screenshots, then exit\n"
+           "                       (needs a display; tools/screens/tour.sh uses it)\n"
            "  --stats              show frame time, draw calls and node count; log them at exit\n"
            "  --ads=MODE           desktop ads: auto (overlay), reward, close or noload\n"
            "  --play-stage A:N     open stage N of area A as the map would (spends a heart); prints a JSON\n"
@@ -46,11 +49,11 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {"--help", Form::FLAG},       {"-h", Form::FLAG},          {"--version", Form::FLAG},
-    {"--headless", Form::FLAG},   {"--stats", Form::FLAG},     {"--verbose", Form::FLAG},
-    {"--data-dir", Form::VALUE},  {"--assets", Form::VALUE},   {"--screenshot", Form::VALUE},
-    {"--frames", Form::VALUE},    {"--ads", Form::VALUE},      {"--play-stage", Form::VALUE},
-    {"--moves", Form::VALUE},
+    {"--help", Form::FLAG},      {"-h", Form::FLAG},        {"--version", Form::FLAG},
+    {"--headless", Form::FLAG},  {"--stats", Form::FLAG},   {"--verbose", Form::FLAG},
+    {"--data-dir", Form::VALUE}, {"--assets", Form::VALUE}, {"--screenshot", Form::VALUE},
+    {"--frames", Form::VALUE},   {"--ads", Form::VALUE},    {"--play-stage", Form::VALUE},
+    {"--moves", Form::VALUE},    {"--script", Form::VALUE},
 };
 
 const Option* findOption(const std::string& name) {
@@ -70,6 +73,9 @@ bool takeValue(CommandLine& cl, const std::string& name, const std::string& v, s
     } else if (name == "--screenshot") {
         if (v.empty()) error = "--screenshot needs a file name, not an empty text";
         cl.run.screenshotPath = v;
+    } else if (name == "--script") {
+        if (v.empty()) error = "--script needs a file name, not an empty text";
+        cl.run.scriptPath = v;
     } else if (name == "--frames") {
         if (!parseInt(v, cl.run.frames)) error = "--frames needs a whole number of frames, not '" + v + "'";
     } else if (name == "--ads") {
@@ -128,8 +134,11 @@ CommandLine CommandLine::parse(int argc, char** argv, std::string& error) {
         takeValue(cl, name, value, error);
     }
     if (!error.empty()) return cl;
-    if (!cl.moves.empty() && cl.playStage.empty()) error = "--moves needs --play-stage";
+    if (!cl.moves.empty() && cl.playStage.empty())
+        error = "--moves needs --play-stage";
     else if (cl.headless && !cl.run.screenshotPath.empty())
         error = "--screenshot needs a display and cannot be used with --headless (run under xvfb-run)";
+    else if (cl.headless && !cl.run.scriptPath.empty())
+        error = "--script needs a display and cannot be used with --headless (run under xvfb-run)";
     return cl;
 }

@@ -29,14 +29,15 @@ bool hasDisplay() {
 int run(const CommandLine& cl) {
     auto* files = eng::FileUtils::getInstance();
     // Relative folders are taken from the working directory, as a user typing them expects.
-    files->setSearchPaths(
-        StartFolders::assetSearchPaths(cl.assetDirs, StartFolders::packageCandidates(eng::executableFolder())));
+    files->setSearchPaths(StartFolders::assetSearchPaths(
+        cl.assetDirs, StartFolders::packageCandidates(eng::executableFolder())));
     const std::string dataDir = cl.dataDir.empty() ? eng::FileUtils::defaultWritablePath()
                                                    : std::filesystem::absolute(cl.dataDir).string();
     StartFolders::checkDataFolder(dataDir);  // here, so a bad folder fails before anything runs
     files->setWritablePath(dataDir);
     if (cl.run.verbose) {
-        for (const std::string& path : files->getSearchPaths()) std::cerr << "packaged files: " << path << "\n";
+        for (const std::string& path : files->getSearchPaths())
+            std::cerr << "packaged files: " << path << "\n";
         std::cerr << "data directory: " << dataDir << "\n";
     }
     // One game process per data folder, held until the process ends.
@@ -78,6 +79,11 @@ int run(const CommandLine& cl) {
     if (!runOptions.screenshotPath.empty()) {
         std::cerr << "quimbel-puzzle: --screenshot needs a display, and this run is headless (run under "
                      "xvfb-run)\n";
+        return 2;
+    }
+    if (!runOptions.scriptPath.empty()) {
+        std::cerr
+            << "quimbel-puzzle: --script needs a display, and this run is headless (run under xvfb-run)\n";
         return 2;
     }
     return eng::runHeadless(std::move(app), std::move(config), runOptions);
