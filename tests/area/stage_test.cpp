@@ -7,8 +7,8 @@
 #include "area/AreaStageNode.h"
 #include "area/StageCoordinator.h"
 #include "bridge/AdvertiseManager.h"
-#include "display/NodeUtil.h"
 #include "data/UserDefaultManager.h"
+#include "display/NodeUtil.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -138,9 +138,9 @@ TEST_F(StageCoordinatorTest, OnlyTheTopOfStackedDialogsShowsItsButtons) {
     EXPECT_EQ(qptest::buttonsNotOnTop(mHarness->drawList(), stages()->getThanksDialog(), visible),
               std::vector<std::string>{});
     for (TouchSprite* below : buttonsOf(stages()->getPlayDialog()))
-        EXPECT_FALSE(NodeUtil::isVisibleOnDisplay(below)) << "the play dialog's buttons show under the thanks";
+        EXPECT_FALSE(NodeUtil::isVisibleOnDisplay(below))
+            << "the play dialog's buttons show under the thanks";
     EXPECT_TRUE(stages()->getPlayDialog()->isVisible()) << "it is still open underneath";
-
 }
 
 TEST_F(StageCoordinatorTest, ClosingTheTopDialogBringsTheOneBelowBackWhole) {

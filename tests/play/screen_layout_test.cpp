@@ -86,8 +86,8 @@ TEST_F(ScreenLayoutTest, EveryCellOfEveryShippedBoardIsClearOfTheInterfaceAndIns
                 << cellName(int(i)) << " at " << qptest::describe(cell) << " lies off the screen";
             for (const eng::Rect& part : interface) {
                 EXPECT_EQ(part.intersection(cell).size.width * part.intersection(cell).size.height, 0.0f)
-                    << cellName(int(i)) << " at " << qptest::describe(cell) << " is covered by the interface at "
-                    << qptest::describe(part);
+                    << cellName(int(i)) << " at " << qptest::describe(cell)
+                    << " is covered by the interface at " << qptest::describe(part);
             }
         }
 
@@ -109,8 +109,8 @@ TEST_F(ScreenLayoutTest, EveryCellOfEveryShippedBoardIsClearOfTheInterfaceAndIns
         for (size_t i = 0; i < pageCells.size(); ++i) {
             const eng::Rect& cell = pageCells[i];
             EXPECT_TRUE(window.intersection(cell) == cell)
-                << cellName(int(i)) << " at " << qptest::describe(cell) << " on the hint page is cut by its window "
-                << qptest::describe(window);
+                << cellName(int(i)) << " at " << qptest::describe(cell)
+                << " on the hint page is cut by its window " << qptest::describe(window);
         }
         if (HasFailure()) return;  // one stage's report is enough to see the fault
     }
@@ -121,7 +121,8 @@ TEST_F(ScreenLayoutTest, TheLayoutLimitLiesUnderTheDrawnCountersAndInsideTheHint
     openShipped(shippedStages().front());
     const eng::Node* board = controller()->getField()->getNode();
     float lowest = 1e9f;
-    for (const eng::Rect& r : qptest::drawnBounds(mHarness->drawList(), controller()->getUiPuzzle()->getNode()))
+    for (const eng::Rect& r :
+         qptest::drawnBounds(mHarness->drawList(), controller()->getUiPuzzle()->getNode()))
         lowest = std::min(lowest, r.getMinY());
     const float limit = board->convertToWorldSpace(eng::Vec2(0, stagetool::maxBoardTop())).y;
     EXPECT_LE(limit, lowest) << "the counters reach down to " << lowest;
@@ -136,13 +137,16 @@ TEST_F(ScreenLayoutTest, TheButtonsOfThePlayTheMenuAndTheHintPagesAreDrawnOnTop)
 
     // With a dialog open, its buttons are the ones on top (the screen's lie under its dim).
     tap(controller()->getUiButtons()->getMenuButton(), 60);
-    EXPECT_EQ(qptest::buttonsNotOnTop(mHarness->drawList(), controller()->getUiMenu()->getMenuDialog(), visible()),
-              std::vector<std::string>{})
+    EXPECT_EQ(
+        qptest::buttonsNotOnTop(mHarness->drawList(), controller()->getUiMenu()->getMenuDialog(), visible()),
+        std::vector<std::string>{})
         << "the pause menu";
-    tap(findButton(controller()->getUiMenu()->getMenuDialog(), "image/common/dialog/btn_dialog_close.png"), 60);
+    tap(findButton(controller()->getUiMenu()->getMenuDialog(), "image/common/dialog/btn_dialog_close.png"),
+        60);
     tap(controller()->getUiButtons()->getHintButton(), 60);
-    EXPECT_EQ(qptest::buttonsNotOnTop(mHarness->drawList(), controller()->getHint()->getHintDialog(), visible()),
-              std::vector<std::string>{})
+    EXPECT_EQ(
+        qptest::buttonsNotOnTop(mHarness->drawList(), controller()->getHint()->getHintDialog(), visible()),
+        std::vector<std::string>{})
         << "the hint pages";
 }
 

@@ -89,7 +89,8 @@ std::string nameOf(const eng::Node* node) {
 
 }  // namespace
 
-std::vector<std::string> buttonsNotOnTop(const eng::DrawList& list, eng::Node* root, const eng::Rect& visible) {
+std::vector<std::string> buttonsNotOnTop(const eng::DrawList& list, eng::Node* root,
+                                         const eng::Rect& visible) {
     std::vector<std::string> problems;
     std::vector<TouchSprite*> buttons = buttonsIn(root);
     if (auto* self = dynamic_cast<TouchSprite*>(root)) buttons.push_back(self);

@@ -31,6 +31,7 @@ std::string describe(const eng::Rect& rect);
 // For every button on display under root (TouchSprite, visible with its ancestors): a line naming it when
 // its centre lies off the visible area or when what is drawn topmost at its centre is not the button or
 // something under it.
-std::vector<std::string> buttonsNotOnTop(const eng::DrawList& list, eng::Node* root, const eng::Rect& visible);
+std::vector<std::string> buttonsNotOnTop(const eng::DrawList& list, eng::Node* root,
+                                         const eng::Rect& visible);
 
 }  // namespace qptest

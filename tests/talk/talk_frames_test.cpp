@@ -94,7 +94,9 @@ TEST_F(TalkTest, TypedTextGrowsFromWhereTheLineStarts) {
         const eng::Vec2 whole = inkCorner(node, line);
         const eng::Vec2 typed = inkCorner(node, "The");
         EXPECT_NEAR(typed.y, whole.y, 4.0f) << "the first line stays at the top of the box";
-        if (frameType == 1) EXPECT_NEAR(typed.x, whole.x, 2.0f) << "the first letter stays where it is";
+        if (frameType == 1) {
+            EXPECT_NEAR(typed.x, whole.x, 2.0f) << "the first letter stays where it is";
+        }
         node->removeFromParent();
     }
 }

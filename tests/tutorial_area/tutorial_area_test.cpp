@@ -219,7 +219,8 @@ TEST_F(SceneTutorialAreaTest, TheClearedSquareShowsItsStarsBesideTheSushiAndTheG
     // The square's two stars lie 22 left and right of its centre and 11 above it.
     const TouchSprite* square = tutorialArea()->getStageSquare();
     for (float dx : {-22.0f, 22.0f}) {
-        const eng::DrawCommand* over = qptest::topmostAt(list, square->convertToWorldSpaceAR(eng::Vec2(dx, 11)));
+        const eng::DrawCommand* over =
+            qptest::topmostAt(list, square->convertToWorldSpaceAR(eng::Vec2(dx, 11)));
         EXPECT_TRUE(over && qptest::isUnder(over->node, square)) << "the star at " << dx << " is covered";
     }
     const auto gates = mHarness->findAll([](const eng::Node* n) {
@@ -230,7 +231,8 @@ TEST_F(SceneTutorialAreaTest, TheClearedSquareShowsItsStarsBesideTheSushiAndTheG
     const auto* director = eng::Director::getInstance();
     const eng::Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
     for (const eng::Rect& part : qptest::drawnBounds(list, gates.front()))
-        EXPECT_TRUE(visible.intersection(part) == part) << "the gate at " << qptest::describe(part) << " is cut";
+        EXPECT_TRUE(visible.intersection(part) == part)
+            << "the gate at " << qptest::describe(part) << " is cut";
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // quimbel-stage generate: searching for new stages with a target optimum.
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "Args.h"
 #include "Commands.h"
@@ -72,13 +72,14 @@ int runGenerate(const Words& words) {
 
     std::vector<stagetool::Candidate> candidates;
     try {
-        candidates = stagetool::generate(options, [&](int restart, int distance, const std::string& rejected) {
-            std::cerr << "restart " << restart + 1 << "/" << options.restarts << ": "
-                      << (distance == 0 ? "on target" : "off by " + std::to_string(distance))
-                      << (distance == 0 ? (rejected.empty() ? ", taken" : ", not taken: " + rejected)
-                                        : std::string())
-                      << "\n";
-        });
+        candidates =
+            stagetool::generate(options, [&](int restart, int distance, const std::string& rejected) {
+                std::cerr << "restart " << restart + 1 << "/" << options.restarts << ": "
+                          << (distance == 0 ? "on target" : "off by " + std::to_string(distance))
+                          << (distance == 0 ? (rejected.empty() ? ", taken" : ", not taken: " + rejected)
+                                            : std::string())
+                          << "\n";
+            });
     } catch (const std::invalid_argument& e) {
         throw UsageError(e.what());  // a board size the screen cannot lay out
     }

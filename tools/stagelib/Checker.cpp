@@ -66,12 +66,12 @@ private:
             const std::string covered = coveredRows(s.width, s.height);
             char top[16];
             std::snprintf(top, sizeof top, "%.1f", double(maxBoardTop()));
-            error("height", "a board " + std::to_string(s.width) + " wide takes " + std::to_string(kMinHeight) +
-                                " to " + std::to_string(maxHeight(s.width)) + " rows, not " +
-                                std::to_string(s.height) +
-                                (covered.empty() ? std::string()
-                                                 : ": " + covered + " (0 = bottom) would reach above " + top +
-                                                       ", under the move counters and outside the hint pages"));
+            error("height",
+                  "a board " + std::to_string(s.width) + " wide takes " + std::to_string(kMinHeight) +
+                      " to " + std::to_string(maxHeight(s.width)) + " rows, not " + std::to_string(s.height) +
+                      (covered.empty() ? std::string()
+                                       : ": " + covered + " (0 = bottom) would reach above " + top +
+                                             ", under the move counters and outside the hint pages"));
             buildable = s.height >= 1;
         }
         if (!buildable) return false;

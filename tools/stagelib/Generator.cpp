@@ -225,8 +225,9 @@ std::vector<Candidate> generate(const GenerateOptions& options,
         throw std::invalid_argument("a board of " + std::to_string(options.board.width) + " x " +
                                     std::to_string(options.board.height) + " does not fit the puzzle screen" +
                                     (covered.empty() ? std::string(" (widths 4 to 8)")
-                                                     : ": " + covered + " (0 = bottom) would lie under the "
-                                                                        "move counters; at most " +
+                                                     : ": " + covered +
+                                                           " (0 = bottom) would lie under the "
+                                                           "move counters; at most " +
                                                            std::to_string(maxHeight(options.board.width)) +
                                                            " rows at this width"));
     }
