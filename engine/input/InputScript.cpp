@@ -85,14 +85,15 @@ InputScript InputScript::parse(const std::string& text, const std::string& name)
             script.at(now).touches.push_back(plain(TouchPhase::Began, {{0, p}}));
             script.at(now + kTapHoldFrames).touches.push_back(plain(TouchPhase::Ended, {{0, p}}));
             now += kTapHoldFrames + 1;
-        } else if (verb == "tapon") {
+        } else if (verb == "tapon" || verb == "tapon?") {
             std::string picture, extra;
-            if (!(words >> picture) || (words >> extra)) fail("tapon takes one picture name");
+            if (!(words >> picture) || (words >> extra)) fail(verb + " takes one picture name");
             for (auto [phase, frame] :
                  {std::pair{TouchPhase::Began, now}, std::pair{TouchPhase::Ended, now + kTapHoldFrames}}) {
                 Touches t = plain(phase, {});
                 t.picture = picture;
                 t.step = lineNo;
+                t.optional = verb == "tapon?";
                 script.at(frame).touches.push_back(t);
             }
             now += kTapHoldFrames + 1;
@@ -139,7 +140,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& name)
             script.at(now);
             break;
         } else {
-            fail("unknown step \"" + verb + "\" (wait, tap, tapon, drag, pinch, key, shot, quit)");
+            fail("unknown step \"" + verb + "\" (wait, tap, tapon, tapon?, drag, pinch, key, shot, quit)");
         }
     }
     if (now > 0) script.at(now - 1);
@@ -167,6 +168,7 @@ void InputScript::sendInput(int frame, const Sink& sink, const DrawList& lastFra
             const DrawCommand* found = nullptr;
             for (const DrawCommand& c : lastFrame.commands)
                 if (c.frameName == t.picture && c.opacity > 0) found = &c;
+            if (!found && t.optional) continue;
             if (!found)
                 throw EngineError(mName + ":" + std::to_string(t.step) +
                                   ": tapon: nothing on screen shows \"" + t.picture + "\" at frame " +
@@ -175,7 +177,8 @@ void InputScript::sendInput(int frame, const Sink& sink, const DrawList& lastFra
             for (const Vertex& v : found->quad) sum = sum + v.position;
             mFound[t.step] = sum * 0.25f;
         }
-        sink.touches(t.phase, {{0, mFound[t.step]}});
+        const auto point = mFound.find(t.step);
+        if (point != mFound.end()) sink.touches(t.phase, {{0, point->second}});
     }
     for (KeyCode key : f.keys) {
         sink.key(key, true);

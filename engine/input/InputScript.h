@@ -7,6 +7,7 @@
 //   tap 375 700                   press and release at a design point (held 2 frames)
 //   tapon image/x/button.png      the same at the centre of the picture (a file or a sheet frame) drawn
 //                                 topmost in the last frame; the run stops with an error when none is
+//   tapon? image/x/button.png     the same, skipped when the picture is not drawn (paging to an end)
 //   drag 600 700 200 700 [10]     press, move in N frames (default 10), release
 //   pinch 375 700 100 300 [10]    two fingers around a point, spreading from one distance to another
 //   key escape                    escape, back, enter, space, left, right, up, down
@@ -52,6 +53,7 @@ private:
         std::vector<TouchPoint> points;
         std::string picture;  // tapon: the point is where this picture is drawn
         int step = 0;         // tapon: the line, which also keys the point found at the press
+        bool optional = false;  // tapon?: no tap when the picture is not drawn
     };
     struct Frame {
         std::vector<Touches> touches;

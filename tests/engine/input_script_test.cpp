@@ -80,6 +80,9 @@ TEST(InputScript, TapOnFindsThePictureDrawnTopmostInTheLastFrame) {
     InputScript script = InputScript::parse("tapon button.png\n", "s");
     EXPECT_EQ(play(script, drawn), (std::vector<std::string>{"0:began 310,50", "2:ended 310,50"}));
 
+    InputScript optional = InputScript::parse("tapon? other.png\ntapon? button.png\n", "s");
+    EXPECT_EQ(play(optional, drawn), (std::vector<std::string>{"3:began 310,50", "5:ended 310,50"}));
+
     InputScript missing = InputScript::parse("wait 1\ntapon other.png\n", "tour.txt");
     try {
         play(missing, drawn);
@@ -95,7 +98,7 @@ TEST(InputScript, BadLinesAreErrorsNamingTheLineAndTheWord) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"wait 2\njump 3\n", "s:2: unknown step \"jump\" (wait, tap, tapon, drag, pinch, key, shot, quit)"},
+        {"wait 2\njump 3\n", "s:2: unknown step \"jump\" (wait, tap, tapon, tapon?, drag, pinch, key, shot, quit)"},
         {"tap 10\n", "s:1: tap takes 2 numbers, not 1"},
         {"tap 10 x\n", "s:1: tap: \"x\" is not a number"},
         {"wait 1.5\n", "s:1: wait: the frame count must be a whole number from 1"},
