@@ -1,7 +1,10 @@
 // The checker: a shipping stage passes; each fault is reported at the line that holds it.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "stagelib/Checker.h"
+#include "stagelib/Generator.h"
 #include "stagelib/StageJson.h"
 #include "stagelib/StageText.h"
 
@@ -76,6 +79,21 @@ TEST(CheckerTest, FaultsAreReportedWhereTheyAreWritten) {
     for (const auto& c : cases) {
         const CheckReport report = checkStage(parseStageText(c.text, "s").front());
         EXPECT_TRUE(anyStartsWith(lines(report.errors), c.error)) << c.text << formatReport(report);
+    }
+}
+
+TEST(CheckerTest, TheGeneratorRefusesABoardTheScreenCannotShow) {
+    GenerateOptions options;
+    options.board.width = 4;
+    options.board.height = 8;
+    options.target = 3;
+    try {
+        generate(options);
+        ADD_FAILURE() << "a 4 x 8 board reaches under the move counters";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "a board of 4 x 8 does not fit the puzzle screen: row 7 (0 = bottom) would lie under the move "
+                  "counters; at most 7 rows at this width");
     }
 }
 
