@@ -100,13 +100,15 @@ public:
                 for (const std::string& path : script->shotsAfter(frames)) saveScreenshot(path);
             }
             double ms = std::chrono::duration<double, std::milli>(Clock::now() - work).count();
+            if (mOptions.showStats) drawStats();
+            auto swap = Clock::now();
+            mWindow.swap();
             if (mOptions.showStats) {
                 const auto& stats = mGame.renderer()->stats();
-                mStats.add({ms, stats.drawCalls, stats.quads,
+                mStats.add({ms, std::chrono::duration<double, std::milli>(Clock::now() - swap).count(),
+                            stats.drawCalls, stats.quads,
                             StatsOverlay::countNodes(Director::getInstance()->getRunningScene())});
-                drawStats();
             }
-            mWindow.swap();
             ++frames;
 
             // Without vsync (or when the driver ignores it), pace the loop to the frame interval.
@@ -127,6 +129,7 @@ private:
         config.audio = openAudio(mOptions.verbose);
         config.clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
         config.glLoader = &DesktopWindow::procAddress;
+        config.decodeInBackground = true;
         return config;
     }
 

@@ -11,6 +11,7 @@
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace eng {
@@ -51,6 +52,7 @@ Embedding::Embedding(std::unique_ptr<Application> app, EmbedConfig config) : mAp
     director->setDesignResolutionSize(750, 1334, fixedHeightWhenWider(config.surface, Size(750, 1334)));
     // The renderer first: it is what most often fails on a new device, before anything is installed.
     if (config.glLoader) mRenderer = std::make_unique<gles2::GlRenderer>(config.glLoader);
+    TextureCache::getInstance()->setBackgroundLoading(config.decodeInBackground);
     Audio::setBackend(config.audio ? std::move(config.audio) : std::make_unique<HeadlessAudio>());
     if (config.clipboard) {
         Clipboard::setBackend(std::move(config.clipboard));
@@ -79,6 +81,7 @@ Embedding::~Embedding() { uninstall(); }
 
 void Embedding::uninstall() {
     Director::getInstance()->reset();
+    TextureCache::getInstance()->setBackgroundLoading(false);
     Audio::setBackend(nullptr);
     if (mOwnsClipboard) Clipboard::setBackend(nullptr);
     if (mOwnsHost) HostBridge::install(nullptr);

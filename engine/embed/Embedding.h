@@ -48,6 +48,9 @@ struct EmbedConfig {
     // Loads the GL ES 2 entry points of the host's current context. Null: nothing is drawn (headless); the
     // draw list of each frame is still built.
     gles2::gl::ProcLoader glLoader = nullptr;
+    // Pictures decode on worker threads and the renderer uploads them ahead, a few a frame (hosts with
+    // threads). Off: each decodes when first asked for, in call order, as tests need.
+    bool decodeInBackground = false;
 };
 
 // The keys a host passes: Back is Android's back button; desktop hosts pass Escape for it.

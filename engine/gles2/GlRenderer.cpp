@@ -2,12 +2,14 @@
 #include "engine/gles2/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/base/Error.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 
 namespace eng::gles2 {
@@ -94,9 +96,11 @@ GlRenderer::GlRenderer(gl::ProcLoader load) {
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
                    GL_STATIC_DRAW);
     gl::checkError("setting up the renderer");
+    TextureCache::getInstance()->setUploadQueue(true);
 }
 
 GlRenderer::~GlRenderer() {
+    TextureCache::getInstance()->setUploadQueue(false);
     for (auto& [texture, entry] : mTextures) gl::DeleteTextures(1, &entry.texture);
     for (auto& [label, entry] : mLabels) gl::DeleteTextures(1, &entry.texture);
     gl::DeleteTextures(1, &mWhite);
@@ -134,6 +138,42 @@ GlProgram& GlRenderer::programFor(ShaderProgram* shader) {
     return entry.program ? *entry.program : *mDefault;
 }
 
+GlRenderer::TextureEntry& GlRenderer::uploaded(const std::shared_ptr<Texture>& texture) {
+    TextureEntry& entry = mTextures[texture.get()];
+    if (entry.owner.lock() != texture) {
+        if (entry.texture) gl::DeleteTextures(1, &entry.texture);
+        entry = TextureEntry{newTexture(), 0, texture};
+    }
+    if (entry.version != texture->getVersion()) {
+        premultiply(texture->getPixels(), mUploadBuffer);
+        upload(entry.texture, texture->getPixelsWide(), texture->getPixelsHigh(), mUploadBuffer.data());
+        entry.version = texture->getVersion();
+        // The GPU holds the picture now; a file's pixels are decoded again only if ever needed.
+        texture->dropPixels();
+        ++mStats.textureUploads;
+    } else {
+        gl::BindTexture(GL_TEXTURE_2D, entry.texture);
+    }
+    return entry;
+}
+
+void GlRenderer::uploadAhead() {
+    // Textures loaded for a coming scene go up a few a frame, within a time budget, while a fade
+    // covers the screen; the first one always goes, so a large picture cannot stall the queue.
+    auto* cache = TextureCache::getInstance();
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < kUploadBudget) {
+        std::shared_ptr<Texture> texture = cache->nextToUpload();
+        if (!texture) break;
+        TextureEntry& entry = uploaded(texture);
+        if (entry.repeat) {
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            entry.repeat = false;
+        }
+    }
+}
+
 void GlRenderer::bindTexture(const Batch& batch) {
     switch (batch.source) {
         case Batch::Source::White:
@@ -141,20 +181,7 @@ void GlRenderer::bindTexture(const Batch& batch) {
             return;
         case Batch::Source::Texture: {
             const std::shared_ptr<Texture>& texture = *batch.textureRef;
-            TextureEntry& entry = mTextures[texture.get()];
-            if (entry.owner.lock() != texture) {
-                if (entry.texture) gl::DeleteTextures(1, &entry.texture);
-                entry = TextureEntry{newTexture(), 0, texture};
-            }
-            if (entry.version != texture->getVersion()) {
-                premultiply(texture->getPixels(), mUploadBuffer);
-                upload(entry.texture, texture->getPixelsWide(), texture->getPixelsHigh(),
-                       mUploadBuffer.data());
-                entry.version = texture->getVersion();
-                ++mStats.textureUploads;
-            } else {
-                gl::BindTexture(GL_TEXTURE_2D, entry.texture);
-            }
+            TextureEntry& entry = uploaded(texture);
             if (entry.repeat != texture->repeatWrap) {
                 // Tiled backgrounds repeat their picture; everything else clamps at its edges.
                 GLint wrap = texture->repeatWrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -194,6 +221,7 @@ void GlRenderer::render(const DrawList& list, const ViewMapping& view) {
     gl::Disable(GL_SCISSOR_TEST);
     gl::ClearColor(0, 0, 0, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT);
+    uploadAhead();
     draw(list, view);
     if (mFrame % 120 == 0) collectGarbage();
 }

@@ -3,6 +3,7 @@
 // scissor box. Everything is premultiplied alpha. Also reads the frame back for screenshots.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,6 +71,11 @@ private:
     static LabelKey labelKeyOf(const Label& label);
     void draw(const DrawList& list, const ViewMapping& view);
     void bindTexture(const Batch& batch);
+    struct TextureEntry;
+    // The GPU copy of a texture, uploaded now when it is missing or out of date; left bound.
+    TextureEntry& uploaded(const std::shared_ptr<Texture>& texture);
+    void uploadAhead();
+    static constexpr std::chrono::microseconds kUploadBudget{4000};
     GlProgram& programFor(ShaderProgram* shader);
     void reportOnce(const std::string& message);
 

@@ -22,6 +22,16 @@ struct PngImageGuard {
 
 }  // namespace
 
+Image::Size pngSize(const std::vector<uint8_t>& bytes, const std::string& name) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    PngImageGuard guard{&png};
+    if (bytes.empty()) throw FormatError(name, "not a PNG image: the file is empty");
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+        throw FormatError(name, std::string("not a PNG image: ") + png.message);
+    return Image::Size{int(png.width), int(png.height)};
+}
+
 Image decodePng(const std::vector<uint8_t>& bytes, const std::string& name) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;

@@ -8,6 +8,9 @@
 namespace eng {
 
 struct Image {
+    struct Size {
+        int width = 0, height = 0;
+    };
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, top row first, straight alpha
@@ -16,6 +19,10 @@ struct Image {
 // Decodes PNG bytes of any colour type and bit depth. `name` is the file the bytes came from; a
 // FormatError naming it is thrown when the bytes are not a valid PNG.
 Image decodePng(const std::vector<uint8_t>& bytes, const std::string& name);
+
+// The width and height a PNG's header declares, without decoding its pixels (cheap: only the chunks
+// before the image data are read). FormatError naming `name` when the bytes are not a PNG.
+Image::Size pngSize(const std::vector<uint8_t>& bytes, const std::string& name);
 
 // Reads and decodes a PNG file found through FileUtils; FileError when it cannot be read.
 Image loadPng(const std::string& file);

@@ -2,6 +2,8 @@
 // the image, and only then adds them, so a broken sheet changes nothing.
 #include "engine/render/SpriteFrameCache.h"
 
+#include <algorithm>
+
 #include "engine/base/Error.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
@@ -22,6 +24,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
     if (full.empty()) throw FileError(plist, "sprite sheet not found in any search path");
+    mAskedSincePurge.insert(full);
     if (mFramesOfFile.count(full)) return;
     loadSheet(full, textureFile);
 }
@@ -111,12 +114,41 @@ void SpriteFrameCache::removeSpriteFrames() {
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     for (auto it = mFrames.begin(); it != mFrames.end();) {
         if (it->second->getReferenceCount() == 1) {
-            forgetSheetEntry(it->second.get());
+            // The sheet no longer has all its frames: asking for it again reads it again.
+            std::erase_if(mFramesOfFile, [frame = it->second.get()](const auto& sheet) {
+                return std::any_of(sheet.second.begin(), sheet.second.end(),
+                                   [frame](const auto& entry) { return entry.second == frame; });
+            });
             it = mFrames.erase(it);
         } else {
             ++it;
         }
     }
+    std::erase_if(mAliases, [this](const auto& alias) { return !mFrames.count(alias.second); });
+}
+
+void SpriteFrameCache::purgeUnused() {
+    // Whole sheets go, since their frames share one texture: those none of whose frames is held outside
+    // the cache and that nobody asked for since the last purge.
+    auto isCurrent = [this](const std::pair<std::string, const SpriteFrame*>& entry) {
+        auto current = mFrames.find(entry.first);
+        return current != mFrames.end() && current->second.get() == entry.second;
+    };
+    for (auto sheet = mFramesOfFile.begin(); sheet != mFramesOfFile.end();) {
+        const bool used = mAskedSincePurge.count(sheet->first) ||
+                          std::any_of(sheet->second.begin(), sheet->second.end(), [&](const auto& entry) {
+                              return isCurrent(entry) && entry.second->getReferenceCount() > 1;
+                          });
+        if (used) {
+            ++sheet;
+            continue;
+        }
+        for (const auto& entry : sheet->second)
+            if (isCurrent(entry)) mFrames.erase(entry.first);
+        sheet = mFramesOfFile.erase(sheet);
+    }
+    std::erase_if(mAliases, [this](const auto& alias) { return !mFrames.count(alias.second); });
+    mAskedSincePurge.clear();
 }
 
 void SpriteFrameCache::forgetSheetEntry(const SpriteFrame* frame) {

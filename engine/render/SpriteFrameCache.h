@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     void removeSpriteFrames();
     // Drops the frames nothing but the cache holds.
     void removeUnusedSpriteFrames();
+    // What a scene change calls once the old scene is gone: drops the sheets none of whose frames is
+    // held outside the cache, unless they were asked for since the last purge (a scene made for the
+    // change keeps what it loaded).
+    void purgeUnused();
     size_t getSpriteFrameCount() const { return mFrames.size(); }
 
 private:
@@ -42,6 +47,7 @@ private:
     void forgetSheetEntry(const SpriteFrame* frame);
 
     std::map<std::string, RefPtr<SpriteFrame>> mFrames;
+    std::set<std::string> mAskedSincePurge;  // plist full paths
     std::map<std::string, std::string> mAliases;  // alias -> frame name
     // plist full path -> the frames it added (compared by identity when the sheet is removed)
     std::map<std::string, std::vector<std::pair<std::string, const SpriteFrame*>>> mFramesOfFile;

@@ -1,33 +1,80 @@
 // A decoded image held in memory (RGBA, 8 bits a channel, straight alpha, first row at the top) and
-// the handle a GPU backend keeps for it.
+// the handle a GPU backend keeps for it. A texture loaded in the background knows its size at once and
+// gets its pixels when the loader is done; one loaded from a file may drop its pixel copy once a GPU
+// holds it, and decodes the file again should anyone ask for the pixels later.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/math/Geometry.h"
+#include "engine/render/Image.h"
 
 namespace eng {
+
+// Pixels a loader thread is decoding; the game thread takes them once they are done.
+class PendingPixels {
+public:
+    // Called by the loader with the decoded image, or with the reason it could not decode.
+    void finish(Image image);
+    void fail(std::string message);
+    bool isDone() const;
+    void wait() const;
+    // After isDone(): the image (moved out) and the failure ("" when it decoded).
+    Image take();
+    std::string error() const;
+
+private:
+    mutable std::mutex mMutex;
+    mutable std::condition_variable mDone;
+    bool mFinished = false;
+    Image mImage;
+    std::string mError;
+};
 
 class Texture {
 public:
     Texture(std::string path, int width, int height, std::vector<uint8_t> rgba)
         : mPath(std::move(path)), mWidth(width), mHeight(height), mPixels(std::move(rgba)) {}
+    // A texture of a file whose pixels `pending` will bring; `reloadable` when the pixels may be
+    // dropped after a GPU upload and decoded again from `path` on demand.
+    Texture(std::string path, int width, int height, std::shared_ptr<PendingPixels> pending, bool reloadable);
+    // A file's texture decoded now, which may drop its pixels after the upload like the one above.
+    static std::shared_ptr<Texture> fromFile(std::string path, Image image);
+
     const std::string& getPath() const { return mPath; }
     int getPixelsWide() const { return mWidth; }
     int getPixelsHigh() const { return mHeight; }
     Size getContentSize() const { return Size(float(mWidth), float(mHeight)); }
-    const std::vector<uint8_t>& getPixels() const { return mPixels; }
+    // The pixels: waits for a background decode still running, and decodes the file again when the
+    // copy was dropped. A picture that failed to decode reads as transparent (see getLoadError).
+    const std::vector<uint8_t>& getPixels() const;
     // Incremented whenever the pixels change, so a backend knows to upload them again.
     unsigned getVersion() const { return mVersion; }
     void replacePixels(int width, int height, std::vector<uint8_t> rgba) {
         mWidth = width;
         mHeight = height;
         mPixels = std::move(rgba);
+        mPending.reset();
+        mDropped = false;
+        mReloadable = false;
         ++mVersion;
     }
+
+    // False while a background decode has not been handed over (see adoptLoaded).
+    bool isLoaded() const { return !mPending; }
+    // Takes the pixels of a finished background decode, never waiting; true once none is pending.
+    bool adoptLoaded() const;
+    // Why the picture's pixels could not be decoded ("" when they could).
+    const std::string& getLoadError() const { return mLoadError; }
+    // Frees the pixel copy of a texture that can decode its file again (a GPU holds it now); runtime
+    // pictures keep theirs.
+    void dropPixels();
+    bool hasPixelCopy() const { return !mPending && !mDropped; }
 
     // Sampling wished by the game: wrap by repeating the picture (tiled backgrounds) instead of clamping
     // at its edges. Filtering is linear either way.
@@ -38,9 +85,15 @@ public:
     unsigned backendVersion = 0;
 
 private:
+    void adopt(Image image, const std::string& error) const;
+
     std::string mPath;
     int mWidth, mHeight;
-    std::vector<uint8_t> mPixels;
+    mutable std::vector<uint8_t> mPixels;
+    mutable std::shared_ptr<PendingPixels> mPending;
+    mutable std::string mLoadError;
+    mutable bool mDropped = false;
+    bool mReloadable = false;
     unsigned mVersion = 1;
 };
 

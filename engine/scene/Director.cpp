@@ -7,6 +7,8 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -98,6 +100,7 @@ void Director::reset() {
     mScheduler->setSystemUpdate([this](float dt) { mActionManager->update(dt); });
     mDrawList.clear();
     mTotalFrames = 0;
+    mPurgeDue = false;
     mQuitRequested = false;
     mAnimating = true;
     mAnimationInterval = 1.0 / 60;
@@ -160,6 +163,8 @@ void Director::setNextScene() {
         }
         // A transition holds the outgoing scene itself and exits it when the fade ends.
         mRunningScene->release();
+        // Once a scene has gone for good, what only it used is released at the end of the frame.
+        if (!nextIsTransition) mPurgeDue = true;
     }
     mRunningScene = next;
     mEventDispatcher->setRoot(mRunningScene);
@@ -188,12 +193,21 @@ void Director::setNotificationNode(Node* node) {
 
 void Director::mainLoop(float dt) {
     if (!mAnimating) return;
+    TextureCache::getInstance()->update();
     if (mNextScene) setNextScene();
     mScheduler->update(dt);
     if (mNextScene) setNextScene();
     drawScene();
     AutoreleasePool::getInstance().clear();
+    if (mPurgeDue) purgeUnusedPictures();
     ++mTotalFrames;
+}
+
+void Director::purgeUnusedPictures() {
+    mPurgeDue = false;
+    // Frames first: they hold their sheets' textures.
+    SpriteFrameCache::getInstance()->purgeUnused();
+    TextureCache::getInstance()->purgeUnused();
 }
 
 void Director::drawScene() {

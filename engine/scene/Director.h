@@ -104,12 +104,15 @@ public:
 private:
     Director();
     void setNextScene();
+    // Releases the sprite frames and textures the scenes gone no longer need.
+    void purgeUnusedPictures();
 
     ViewMapping mView;
     float mContentScaleFactor = 1;
     double mAnimationInterval = 1.0 / 60;
     bool mAnimating = true;
     bool mQuitRequested = false;
+    bool mPurgeDue = false;
     unsigned long long mTotalFrames = 0;
 
     Scene* mRunningScene = nullptr;

@@ -1,7 +1,10 @@
 // Scenes, layers, the colour layer and the fade transition between two scenes.
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
+
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace eng {
@@ -103,6 +106,13 @@ void TransitionFade::onEnter() {
 
 void TransitionFade::update(float dt) {
     if (mFinished) return;
+    // The new scene shows only once its pictures are loaded: until then the fade stays just short of
+    // its middle, where the screen is fully covered.
+    const float half = mDuration / 2;
+    if (mElapsed < half && mElapsed + dt >= half && TextureCache::getInstance()->isLoading()) {
+        mElapsed = std::max(mElapsed, half - kHoldMargin);
+        return;
+    }
     mElapsed += dt;
     if (mElapsed + 1e-5f >= mDuration) finish();
 }

@@ -36,6 +36,8 @@ public:
     ~TransitionFade() override;
 
     Scene* getInScene() const { return mInScene; }
+    // From the fade's middle on, the incoming scene is the one drawn.
+    bool isShowingInScene() const { return mDuration <= 0 || mElapsed >= mDuration / 2; }
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
@@ -46,6 +48,7 @@ public:
 private:
     friend class Director;
     void finish();
+    static constexpr float kHoldMargin = 1e-4f;  // seconds before the middle where a fade waits
     float mDuration = 0;
     float mElapsed = 0;
     Scene* mInScene = nullptr;
