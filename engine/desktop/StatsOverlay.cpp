@@ -2,6 +2,7 @@
 #include "engine/desktop/StatsOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/base/Error.h"
@@ -27,6 +28,9 @@ void StatsOverlay::add(const FrameSample& sample) {
     ++mFrames;
     mTotalMs += sample.frameMs;
     mMaxMs = std::max(mMaxMs, sample.frameMs);
+    mTotalSwapMs += sample.swapMs;
+    mMaxSwapMs = std::max(mMaxSwapMs, sample.swapMs);
+    ++mBuckets[std::min(mBuckets.size() - 1, size_t(std::max(sample.frameMs, 0.0) / kBucketMs))];
     mTotalDrawCalls += sample.drawCalls;
     mLastNodes = sample.nodes;
     mWindowMs += sample.frameMs;
@@ -66,12 +70,25 @@ const DrawList& StatsOverlay::drawList(const Size& visibleSize, const Vec2& visi
     return mList;
 }
 
+double StatsOverlay::percentileMs(double fraction) const {
+    // The upper edge of the bucket holding that share of the frames, never above the longest frame.
+    const auto wanted = static_cast<unsigned long long>(std::ceil(fraction * double(mFrames)));
+    unsigned long long seen = 0;
+    for (size_t i = 0; i < mBuckets.size(); ++i) {
+        seen += mBuckets[i];
+        if (seen >= wanted && seen > 0) return std::min(mMaxMs, double(i + 1) * kBucketMs);
+    }
+    return mMaxMs;
+}
+
 std::string StatsOverlay::summary() const {
-    char text[200];
+    char text[260];
+    const double frames = mFrames ? double(mFrames) : 1.0;
     std::snprintf(text, sizeof text,
-                  "%llu frames, frame time avg %.3f ms (max %.3f ms), draw calls avg %.1f, nodes %zu",
-                  mFrames, mFrames ? mTotalMs / double(mFrames) : 0.0, mMaxMs,
-                  mFrames ? double(mTotalDrawCalls) / double(mFrames) : 0.0, mLastNodes);
+                  "%llu frames, frame time avg %.3f ms (p99 %.3f ms, max %.3f ms), swap avg %.3f ms (max %.3f ms), "
+                  "draw calls avg %.1f, nodes %zu",
+                  mFrames, mTotalMs / frames, percentileMs(0.99), mMaxMs, mTotalSwapMs / frames, mMaxSwapMs,
+                  double(mTotalDrawCalls) / frames, mLastNodes);
     return text;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/render/DrawList.h"
@@ -16,6 +17,7 @@ namespace eng::desktop {
 
 struct FrameSample {
     double frameMs = 0;  // CPU time of the frame: game update, draw list and submission
+    double swapMs = 0;   // the buffer swap after it (the driver's work and any wait for the display)
     unsigned drawCalls = 0;
     unsigned quads = 0;
     size_t nodes = 0;
@@ -29,7 +31,8 @@ public:
     void add(const FrameSample& sample);
     // The overlay's commands for this frame (empty when no font is available for it).
     const DrawList& drawList(const Size& visibleSize, const Vec2& visibleOrigin);
-    // "N frames, frame time avg X ms (max Y ms), draw calls avg Z, nodes W" for the log.
+    // "N frames, frame time avg X ms (p99 P ms, max Y ms), swap avg S ms (max T ms), draw calls avg Z,
+    // nodes W" for the log.
     std::string summary() const;
 
     static size_t countNodes(const Node* root);
@@ -40,6 +43,11 @@ private:
     DrawList mList;
     unsigned long long mFrames = 0;
     double mTotalMs = 0, mMaxMs = 0;
+    double mTotalSwapMs = 0, mMaxSwapMs = 0;
+    // Frame times in steps of kBucketMs (the last bucket takes every longer one), for the percentile.
+    static constexpr double kBucketMs = 0.05;
+    std::vector<unsigned long long> mBuckets = std::vector<unsigned long long>(4000);
+    double percentileMs(double fraction) const;
     unsigned long long mTotalDrawCalls = 0;
     size_t mLastNodes = 0;
     // The window being averaged for the display.

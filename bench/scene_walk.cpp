@@ -1,0 +1,304 @@
+// The scene walk: the real game in a desktop window (software GL under xvfb-run without a display), paced
+// at 60 frames a second like the desktop loop, goes through every scene change a player makes (title ->
+// tutorial area -> map, map -> stage -> map, a resident's talk on the map, map -> capsule machine, map ->
+// collection, the area switches) and then repeats the walk over every area for a ten-round soak.
+//
+// Per change it reports the longest frame of the game's own work (update, draw list and GPU submission,
+// without the buffer swap), the time from the request to the first frame that shows the new scene, and
+// the resident memory once the change has settled. The last line is a JSON summary:
+//   {"max_frame_ms": ..., "first_map_ms": ..., "rss_ratio": ..., "rss_rounds_mb": [...]}
+// Usage: scene_walk [--rounds N] [--quiet]
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "area/AreaActionController.h"
+#include "area/AreaMediator.h"
+#include "area/AreaParam.h"
+#include "area/CharacterCoordinator.h"
+#include "area/SceneArea.h"
+#include "collection/SceneCollection.h"
+#include "data/AreaData.h"
+#include "data/AreaUserData.h"
+#include "data/CharaUserData.h"
+#include "data/UserDefaultManager.h"
+#include "display/SceneUtil.h"
+#include "engine/base/Error.h"
+#include "engine/desktop/DesktopWindow.h"
+#include "engine/desktop/SdlAudio.h"
+#include "engine/headless/HeadlessAudio.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "gacha/SceneGacha.h"
+#include "host/desktop/DesktopHost.h"
+#include "puzzle/PuzzleRoutes.h"
+#include "puzzle/SceneGameMain.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct ChangeResult {
+    std::string name;
+    double maxFrameMs = 0;
+    double firstFrameMs = -1;  // request to the first frame showing the new scene
+    double rssMb = 0;
+};
+
+class Walk {
+public:
+    explicit Walk(bool quiet) : mQuiet(quiet), mWindow(eng::desktop::DesktopWindow::Options{"scene walk", 375, 667, false, false}) {
+        mDirector = eng::Director::getInstance();
+        mDirector->setFrameSize(mWindow.drawableSize());
+    }
+
+    // One frame as the desktop loop makes it; `request` runs inside the frame, as a touch handler would.
+    double frame(const std::function<void()>& request = {}) {
+        auto work = Clock::now();
+        if (request) request();
+        mDirector->mainLoop(float(mDirector->getAnimationInterval()));
+        mWindow.renderer().render(mDirector->getDrawList(), mDirector->getView());
+        double ms = msSince(work);
+        mWindow.swap();
+        mNextFrame += std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(mDirector->getAnimationInterval()));
+        auto now = Clock::now();
+        if (mNextFrame > now)
+            std::this_thread::sleep_for(mNextFrame - now);
+        else
+            mNextFrame = now;
+        return ms;
+    }
+
+    // Runs a scene change: the request, then frames until the fade has ended and `settleFrames` more.
+    ChangeResult change(const std::string& name, const std::function<void()>& request, int settleFrames = 60) {
+        ChangeResult result{name};
+        eng::Scene* before = mDirector->getRunningScene();
+        auto start = Clock::now();
+        result.maxFrameMs = frame(request);
+        int settled = 0;
+        for (int i = 0; i < 60 * 30 && settled < settleFrames; ++i) {
+            result.maxFrameMs = std::max(result.maxFrameMs, frame());
+            eng::Scene* running = mDirector->getRunningScene();
+            auto* fade = dynamic_cast<eng::TransitionFade*>(running);
+            if (result.firstFrameMs < 0 && showsNewScene(before, fade)) result.firstFrameMs = msSince(start);
+            if (!fade && running != before) ++settled;
+        }
+        result.rssMb = residentMb();
+        if (!mQuiet)
+            std::printf("%-34s max frame %7.2f ms   first frame of the new scene %7.1f ms   rss %6.1f MB\n",
+                        name.c_str(), result.maxFrameMs, result.firstFrameMs, result.rssMb);
+        return result;
+    }
+
+    // A change that is not a scene change (a talk opening on the map): `frames` frames from the request.
+    ChangeResult onMap(const std::string& name, const std::function<void()>& request, int frames) {
+        ChangeResult result{name};
+        auto start = Clock::now();
+        result.maxFrameMs = frame(request);
+        result.firstFrameMs = msSince(start);
+        for (int i = 0; i < frames; ++i) result.maxFrameMs = std::max(result.maxFrameMs, frame());
+        result.rssMb = residentMb();
+        if (!mQuiet)
+            std::printf("%-34s max frame %7.2f ms   %44s rss %6.1f MB\n", name.c_str(), result.maxFrameMs, "",
+                        result.rssMb);
+        return result;
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) frame();
+    }
+
+private:
+    // The fade shows its incoming scene from its middle on; a change without a fade shows it at once.
+    bool showsNewScene(eng::Scene* before, eng::TransitionFade* fade) const {
+        if (!fade) return mDirector->getRunningScene() != before;
+        return fade->isShowingInScene();
+    }
+
+    bool mQuiet;
+    eng::desktop::DesktopWindow mWindow;
+    eng::Director* mDirector;
+    Clock::time_point mNextFrame = Clock::now();
+};
+
+area::AreaMediator* mapMediator() {
+    SceneArea* map = SceneArea::find(eng::Director::getInstance()->getRunningScene());
+    if (!map) throw std::runtime_error("the map is not the running scene");
+    return map->getMediator();
+}
+
+// Every area opened and every resident met and owned, so each map shows its whole cast.
+void openEveryArea() {
+    SceneArea* map = SceneArea::find(eng::Director::getInstance()->getRunningScene());
+    for (const Area& area : map->getParam()->areaList) AreaUserData::insertIgnore(area.area_id, 0, 0);
+}
+
+void meetResidents(int areaId) {
+    area::AreaParam* param = SceneArea::find(eng::Director::getInstance()->getRunningScene())->getParam();
+    std::vector<int> ids;
+    for (const auto& [charaId, unused] : param->areaCharaDataMap) ids.push_back(charaId);
+    AreaUserData::insertIgnoreAreaCharaUserList(areaId, ids);
+    CharaUserData::insertIgnoreCharaUserList(ids);
+}
+
+// Starts the talk of the first resident of the shown map that has one.
+void startTalk() {
+    area::AreaParam* param = SceneArea::find(eng::Director::getInstance()->getRunningScene())->getParam();
+    for (const auto& [charaId, unused] : param->areaCharaUserMap)
+        if (mapMediator()->getCharacter()->getActionController()->startTalkAction(charaId)) return;
+    std::fprintf(stderr, "scene walk: no resident of area %d has a talk to start\n", param->area.area_id);
+}
+
+void installAudio() {
+    try {
+        eng::Audio::setBackend(std::make_unique<eng::desktop::SdlAudio>());
+    } catch (const eng::EngineError& e) {
+        std::fprintf(stderr, "scene walk: %s (running without sound)\n", e.what());
+        eng::Audio::setBackend(std::make_unique<eng::HeadlessAudio>());
+    }
+}
+
+std::string jsonList(const std::vector<double>& values) {
+    std::string out = "[";
+    char buffer[32];
+    for (size_t i = 0; i < values.size(); ++i) {
+        std::snprintf(buffer, sizeof buffer, "%s%.1f", i ? ", " : "", values[i]);
+        out += buffer;
+    }
+    return out + "]";
+}
+
+int run(int rounds, bool quiet) {
+    const fs::path data = fs::temp_directory_path() / ("qp-scene-walk-" + std::to_string(getpid()));
+    fs::create_directories(data);
+    auto* files = eng::FileUtils::getInstance();
+    files->setSearchPaths({QP_BUILD_ASSETS, QP_SOURCE_ASSETS});
+    files->setWritablePath(data.string() + "/");
+    eng::UserDefault::getInstance()->setFilePath(data.string() + "/UserDefault.txt");
+    DesktopHost::install("noload");
+
+    Walk walk(quiet);
+    installAudio();
+    // As the desktop loop does: pictures decode on worker threads.
+    eng::TextureCache::getInstance()->setBackgroundLoading(true);
+    AppDelegate app;
+    std::vector<ChangeResult> results;
+    // Launching (the sounds preloaded, the database made) is not a scene change: shown, not counted.
+    auto* director = eng::Director::getInstance();
+    results.push_back(walk.change("start -> title", [&] { app.applicationDidFinishLaunching(); }));
+    // A tap on the title: the data versions are applied on the title's worker, then the scene changes.
+    const eng::Vec2 middle(375, 667);
+    walk.frame([&] { director->getEventDispatcher()->dispatchTouches(eng::TouchPhase::Began, {{0, middle}}); });
+    results.push_back(walk.change("title -> tutorial area", [&] {
+        director->getEventDispatcher()->dispatchTouches(eng::TouchPhase::Ended, {{0, middle}});
+    }));
+    results.push_back(walk.change("tutorial area -> map (first view)", [] {
+        // As the tutorial stage's clear does: the first area opens and the tutorial area is done.
+        AreaUserData::insertIgnore(AreaData::selectAreaListExcludeTutorial().front().area_id, 0, 0);
+        UserDefaultManager::getInstance()->setBool(UserDefaultManager::IS_TUTORIAL_AREA_DONE, true);
+        SceneUtil::replaceScene(SceneArea::createScene());
+    }, 240));
+    const double firstMapMs = results.back().maxFrameMs;
+    const double firstMapMb = results.back().rssMb;
+    openEveryArea();
+    std::vector<int> areaIds;
+    for (const Area& area : SceneArea::find(director->getRunningScene())->getParam()->areaList)
+        areaIds.push_back(area.area_id);
+
+    std::vector<double> roundMb;
+    double maxFrameMs = 0;
+    for (size_t i = 1; i < results.size(); ++i) maxFrameMs = std::max(maxFrameMs, results[i].maxFrameMs);
+    for (int round = 1; round <= rounds; ++round) {
+        if (!quiet) std::printf("-- round %d\n", round);
+        for (int areaId : areaIds) {
+            const std::string in = " (area " + std::to_string(areaId) + ")";
+            std::vector<ChangeResult> step;
+            step.push_back(walk.change("area switch" + in, [areaId] { mapMediator()->replaceToArea(areaId); }));
+            meetResidents(areaId);
+            step.push_back(walk.change("map -> map with residents" + in,
+                                       [areaId] { mapMediator()->replaceToArea(areaId); }));
+            step.push_back(walk.onMap("map -> talk" + in, startTalk, 90));
+            step.push_back(walk.change("map -> stage" + in, [] { mapMediator()->replaceToGameOnStage(1); }));
+            step.push_back(walk.change("stage -> map" + in, [] { PuzzleRoutes::leave(false); }));
+            step.push_back(walk.change("map -> capsule machine" + in, [] { mapMediator()->replaceToGacha(); }));
+            step.push_back(walk.change("capsule machine -> map" + in, [] { SceneGacha::replaceToArea(); }));
+            step.push_back(walk.change("map -> collection" + in, [] { mapMediator()->replaceToCollection(); }));
+            step.push_back(walk.change("collection -> map" + in, [] { SceneCollection::replaceToArea(); }));
+            for (const ChangeResult& r : step) maxFrameMs = std::max(maxFrameMs, r.maxFrameMs);
+            if (round == 1) results.insert(results.end(), step.begin(), step.end());
+        }
+        roundMb.push_back(residentMb());
+        if (!quiet) std::printf("-- round %d: rss %.1f MB\n", round, roundMb.back());
+    }
+    director->reset();
+    eng::TextureCache::getInstance()->setBackgroundLoading(false);
+    eng::Audio::setBackend(nullptr);
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+
+    const double ratio = roundMb.empty() ? 0 : roundMb.back() / firstMapMb;
+    std::printf("{\"max_frame_ms\": %.2f, \"first_map_ms\": %.2f, \"rss_ratio\": %.3f, \"rss_rounds_mb\": %s}\n",
+                maxFrameMs, firstMapMs, ratio, jsonList(roundMb).c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each change's line as it comes
+    int rounds = 10;
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) {
+            rounds = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--quiet")) {
+            quiet = true;
+        } else {
+            std::fprintf(stderr, "usage: scene_walk [--rounds N] [--quiet]\n");
+            return 2;
+        }
+    }
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr, "scene walk: no display (run it under xvfb-run, as ./dev bench does)\n");
+        return 1;
+    }
+    try {
+        return run(rounds, quiet);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "scene walk: %s\n", e.what());
+        return 1;
+    }
+}
