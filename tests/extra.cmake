@@ -51,3 +51,12 @@ if(TARGET tests_play)
     endif()
   endforeach()
 endif()
+
+# quimbel-stage solve: a search stopped by its state limit says so in the JSON and exits 3, apart from
+# an unsolvable stage (1) and a solved one (0).
+if(TARGET quimbel-stage)
+  add_test(NAME quimbel_stage.SolveReportsGivingUp
+    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:quimbel-stage>
+            -DSTAGE=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/content/1.0.1/stages/tutorial.stage
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/solve_gave_up.cmake)
+endif()

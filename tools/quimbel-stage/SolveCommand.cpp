@@ -13,6 +13,8 @@ namespace stagecli {
 
 namespace {
 
+constexpr int kExitGaveUp = 3;  // not "unsolvable": nothing is known about the stage
+
 const char* kHelp =
     R"(usage: quimbel-stage solve STAGE [--stage ID] [--limit N | --no-limit] [--max-states N] [--json]
 
@@ -23,9 +25,11 @@ sees. The search stops at the stage's step count (a stage fails when the count r
 
   --stage ID        the stage to solve when the file holds several
   --max-states N    give up beyond N board states (default 15000000)
-  --json            print {"optimal": n or null, "solution": "U,R,..." or null, "states": k}
+  --json            print {"optimal": n or null, "solution": "U,R,..." or null, "states": k,
+                    "gave_up": true when the search stopped at --max-states, else false}
 
-Exit status: 0 solved, 1 the stage cannot be cleared, 2 bad input.
+Exit status: 0 solved, 1 the stage cannot be cleared, 2 bad input, 3 the search gave up at its state
+limit (the stage may or may not be clearable).
 )";
 
 }  // namespace
@@ -58,6 +62,7 @@ int runSolve(const Words& words) {
         out["solution"] = result.solved ? nlohmann::ordered_json(stagetool::formatMoves(result.solution))
                                         : nlohmann::ordered_json(nullptr);
         out["states"] = result.states;
+        out["gave_up"] = result.aborted;
         std::cout << out.dump() << "\n";
     } else {
         const std::string name = "stage " + std::to_string(record.stage.stage_id);
@@ -74,7 +79,8 @@ int runSolve(const Words& words) {
             std::cout << name << ": cannot be cleared" << limit << " (" << result.states << " states)\n";
         }
     }
-    return result.solved ? 0 : 1;
+    if (result.solved) return 0;
+    return result.aborted ? kExitGaveUp : 1;
 }
 
 }  // namespace stagecli
