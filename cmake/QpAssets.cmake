@@ -26,18 +26,22 @@ set(qp_tools ${CMAKE_SOURCE_DIR}/tools/assets)
 cmake_host_system_information(RESULT qp_cores QUERY NUMBER_OF_LOGICAL_CORES)
 
 file(GLOB_RECURSE qp_art_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/art/*)
-add_custom_command(OUTPUT ${QP_ASSETS_WORK}/images.stamp
+# Each builder also names a folder of its own in the assets as an output (touched after every run), so
+# deleting the assets folder makes the next build run it again: its stamp alone lives outside.
+add_custom_command(OUTPUT ${QP_ASSETS_WORK}/images.stamp ${QP_ASSETS_OUT}/image
   COMMAND ${QP_ASSET_PYTHON} ${qp_tools}/build_images.py --out ${QP_ASSETS_OUT} --work ${QP_ASSETS_WORK}
           --stamp ${QP_ASSETS_WORK}/images.stamp --jobs ${qp_cores}
+  COMMAND ${CMAKE_COMMAND} -E touch_nocreate ${QP_ASSETS_OUT}/image
   # The area maps draw their roads through the stage squares of the layout table.
   DEPENDS ${qp_art_sources} ${CMAKE_SOURCE_DIR}/src/area/AreaLocationTable.cpp
           ${qp_tools}/build_images.py ${qp_tools}/sheet_packer.py ${qp_tools}/qpsvg.py
   COMMENT "Drawing pictures, sheets, timelines and particles" VERBATIM)
 
 file(GLOB_RECURSE qp_sound_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/sound/*)
-add_custom_command(OUTPUT ${QP_ASSETS_WORK}/sounds.stamp
+add_custom_command(OUTPUT ${QP_ASSETS_WORK}/sounds.stamp ${QP_ASSETS_OUT}/audio
   COMMAND ${QP_ASSET_PYTHON} ${qp_tools}/build_sounds.py --out ${QP_ASSETS_OUT} --work ${QP_ASSETS_WORK}
           --stamp ${QP_ASSETS_WORK}/sounds.stamp --jobs ${qp_cores}
+  COMMAND ${CMAKE_COMMAND} -E touch_nocreate ${QP_ASSETS_OUT}/audio
   DEPENDS ${qp_sound_sources} ${qp_tools}/build_sounds.py ${qp_tools}/synth.py
   COMMENT "Synthesising music and sound effects" VERBATIM)
 

@@ -6,9 +6,12 @@
 file(GLOB_RECURSE qp_content_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
 file(GLOB_RECURSE qp_content_schema CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/init/*.sql)
 set(qp_content_stamp ${CMAKE_BINARY_DIR}/content.stamp)
-add_custom_command(OUTPUT ${qp_content_stamp}
+# The compiled version list is an output too (touched after every run), so deleting the build's assets
+# folder compiles the content again.
+add_custom_command(OUTPUT ${qp_content_stamp} ${CMAKE_BINARY_DIR}/assets/init/version.txt
   COMMAND content-compiler --content ${CMAKE_SOURCE_DIR}/content --out ${CMAKE_BINARY_DIR}/assets
           --assets ${CMAKE_BINARY_DIR}/assets --assets ${CMAKE_SOURCE_DIR}/assets --stamp ${qp_content_stamp}
+  COMMAND ${CMAKE_COMMAND} -E touch_nocreate ${CMAKE_BINARY_DIR}/assets/init/version.txt
   DEPENDS content-compiler ${qp_content_sources} ${qp_content_schema}
   COMMENT "Compiling content/ into the data scripts"
   VERBATIM)
