@@ -3,12 +3,17 @@
 // tutorial area -> map, map -> stage -> map, a resident's talk on the map, map -> capsule machine, map ->
 // collection, the area switches) and then repeats the walk over every area for a ten-round soak.
 //
-// Per change it reports the longest frame of the game's own work (update, draw list and GPU submission,
-// without the buffer swap), the time from the request to the first frame that shows the new scene, and
-// the resident memory once the change has settled. The last line is a JSON summary:
-//   {"max_frame_ms": ..., "first_map_ms": ..., "rss_ratio": ..., "rss_rounds_mb": [...]}
-// Usage: scene_walk [--rounds N] [--quiet]
+// Per change it reports the longest frame of the game's own work (the request, update, draw list and GPU
+// submission, without the buffer swap) as the game thread's CPU time and as wall time (which includes
+// whatever time the machine gives other processes), the time from the request to the first frame that
+// shows the new scene, and the resident memory once the change has settled. The last line is a JSON
+// summary, frame times in game-thread CPU time, the ratio the memory after the last round over that after
+// the first map view:
+//   {"max_frame_ms": ..., "first_map_ms": ..., "rss_ratio": ..., "rss_rounds_mb": [...],
+//    "max_frame_wall_ms": ..., "first_map_wall_ms": ...}
+// Usage: scene_walk [--rounds N] [--quiet] [--verbose]   (--verbose: what each frame over 16 ms spent)
 #include <SDL2/SDL.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,27 +74,51 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// CPU time of the calling thread: what the game thread itself spent, whatever else the machine runs.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct FrameTime {
+    double wallMs = 0, cpuMs = 0;
+    void keepLonger(const FrameTime& other) {
+        wallMs = std::max(wallMs, other.wallMs);
+        cpuMs = std::max(cpuMs, other.cpuMs);
+    }
+};
+
 struct ChangeResult {
     std::string name;
-    double maxFrameMs = 0;
+    FrameTime maxFrame;
     double firstFrameMs = -1;  // request to the first frame showing the new scene
     double rssMb = 0;
 };
 
 class Walk {
 public:
-    explicit Walk(bool quiet) : mQuiet(quiet), mWindow(eng::desktop::DesktopWindow::Options{"scene walk", 375, 667, false, false}) {
+    Walk(bool quiet, bool verbose) : mQuiet(quiet), mVerbose(verbose), mWindow(eng::desktop::DesktopWindow::Options{"scene walk", 375, 667, false, false}) {
         mDirector = eng::Director::getInstance();
         mDirector->setFrameSize(mWindow.drawableSize());
     }
 
     // One frame as the desktop loop makes it; `request` runs inside the frame, as a touch handler would.
-    double frame(const std::function<void()>& request = {}) {
+    FrameTime frame(const std::function<void()>& request = {}) {
+        const double cpuStart = threadCpuMs();
         auto work = Clock::now();
         if (request) request();
+        auto update = Clock::now();
         mDirector->mainLoop(float(mDirector->getAnimationInterval()));
+        auto render = Clock::now();
         mWindow.renderer().render(mDirector->getDrawList(), mDirector->getView());
-        double ms = msSince(work);
+        const FrameTime time{msSince(work), threadCpuMs() - cpuStart};
+        if (mVerbose && time.wallMs > 16)
+            std::printf("  slow frame %.1f ms (%.1f ms CPU): request %.1f, update and draw list %.1f, GPU "
+                        "submission %.1f (%u uploads)\n",
+                        time.wallMs, time.cpuMs, std::chrono::duration<double, std::milli>(update - work).count(),
+                        std::chrono::duration<double, std::milli>(render - update).count(), msSince(render),
+                        mWindow.renderer().stats().textureUploads);
         mWindow.swap();
         mNextFrame += std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(mDirector->getAnimationInterval()));
@@ -98,18 +127,19 @@ public:
             std::this_thread::sleep_for(mNextFrame - now);
         else
             mNextFrame = now;
-        return ms;
+        return time;
     }
 
     // Runs a scene change: the request, then frames until the fade has ended and `settleFrames` more.
     ChangeResult change(const std::string& name, const std::function<void()>& request, int settleFrames = 60) {
-        ChangeResult result{name};
+        ChangeResult result;
+        result.name = name;
         eng::Scene* before = mDirector->getRunningScene();
         auto start = Clock::now();
-        result.maxFrameMs = frame(request);
+        result.maxFrame = frame(request);
         int settled = 0;
         for (int i = 0; i < 60 * 30 && settled < settleFrames; ++i) {
-            result.maxFrameMs = std::max(result.maxFrameMs, frame());
+            result.maxFrame.keepLonger(frame());
             eng::Scene* running = mDirector->getRunningScene();
             auto* fade = dynamic_cast<eng::TransitionFade*>(running);
             if (result.firstFrameMs < 0 && showsNewScene(before, fade)) result.firstFrameMs = msSince(start);
@@ -117,22 +147,24 @@ public:
         }
         result.rssMb = residentMb();
         if (!mQuiet)
-            std::printf("%-34s max frame %7.2f ms   first frame of the new scene %7.1f ms   rss %6.1f MB\n",
-                        name.c_str(), result.maxFrameMs, result.firstFrameMs, result.rssMb);
+            std::printf("%-34s max frame %7.2f ms CPU %7.2f ms wall   new scene after %7.1f ms   rss %6.1f MB\n",
+                        name.c_str(), result.maxFrame.cpuMs, result.maxFrame.wallMs, result.firstFrameMs,
+                        result.rssMb);
         return result;
     }
 
     // A change that is not a scene change (a talk opening on the map): `frames` frames from the request.
     ChangeResult onMap(const std::string& name, const std::function<void()>& request, int frames) {
-        ChangeResult result{name};
+        ChangeResult result;
+        result.name = name;
         auto start = Clock::now();
-        result.maxFrameMs = frame(request);
+        result.maxFrame = frame(request);
         result.firstFrameMs = msSince(start);
-        for (int i = 0; i < frames; ++i) result.maxFrameMs = std::max(result.maxFrameMs, frame());
+        for (int i = 0; i < frames; ++i) result.maxFrame.keepLonger(frame());
         result.rssMb = residentMb();
         if (!mQuiet)
-            std::printf("%-34s max frame %7.2f ms   %44s rss %6.1f MB\n", name.c_str(), result.maxFrameMs, "",
-                        result.rssMb);
+            std::printf("%-34s max frame %7.2f ms CPU %7.2f ms wall   %30s rss %6.1f MB\n", name.c_str(),
+                        result.maxFrame.cpuMs, result.maxFrame.wallMs, "", result.rssMb);
         return result;
     }
 
@@ -147,7 +179,7 @@ private:
         return fade->isShowingInScene();
     }
 
-    bool mQuiet;
+    bool mQuiet, mVerbose;
     eng::desktop::DesktopWindow mWindow;
     eng::Director* mDirector;
     Clock::time_point mNextFrame = Clock::now();
@@ -200,7 +232,7 @@ std::string jsonList(const std::vector<double>& values) {
     return out + "]";
 }
 
-int run(int rounds, bool quiet) {
+int run(int rounds, bool quiet, bool verbose) {
     const fs::path data = fs::temp_directory_path() / ("qp-scene-walk-" + std::to_string(getpid()));
     fs::create_directories(data);
     auto* files = eng::FileUtils::getInstance();
@@ -209,7 +241,7 @@ int run(int rounds, bool quiet) {
     eng::UserDefault::getInstance()->setFilePath(data.string() + "/UserDefault.txt");
     DesktopHost::install("noload");
 
-    Walk walk(quiet);
+    Walk walk(quiet, verbose);
     installAudio();
     // As the desktop loop does: pictures decode on worker threads.
     eng::TextureCache::getInstance()->setBackgroundLoading(true);
@@ -230,7 +262,7 @@ int run(int rounds, bool quiet) {
         UserDefaultManager::getInstance()->setBool(UserDefaultManager::IS_TUTORIAL_AREA_DONE, true);
         SceneUtil::replaceScene(SceneArea::createScene());
     }, 240));
-    const double firstMapMs = results.back().maxFrameMs;
+    const FrameTime firstMap = results.back().maxFrame;
     const double firstMapMb = results.back().rssMb;
     openEveryArea();
     std::vector<int> areaIds;
@@ -238,8 +270,8 @@ int run(int rounds, bool quiet) {
         areaIds.push_back(area.area_id);
 
     std::vector<double> roundMb;
-    double maxFrameMs = 0;
-    for (size_t i = 1; i < results.size(); ++i) maxFrameMs = std::max(maxFrameMs, results[i].maxFrameMs);
+    FrameTime maxFrame;
+    for (size_t i = 1; i < results.size(); ++i) maxFrame.keepLonger(results[i].maxFrame);
     for (int round = 1; round <= rounds; ++round) {
         if (!quiet) std::printf("-- round %d\n", round);
         for (int areaId : areaIds) {
@@ -256,7 +288,7 @@ int run(int rounds, bool quiet) {
             step.push_back(walk.change("capsule machine -> map" + in, [] { SceneGacha::replaceToArea(); }));
             step.push_back(walk.change("map -> collection" + in, [] { mapMediator()->replaceToCollection(); }));
             step.push_back(walk.change("collection -> map" + in, [] { SceneCollection::replaceToArea(); }));
-            for (const ChangeResult& r : step) maxFrameMs = std::max(maxFrameMs, r.maxFrameMs);
+            for (const ChangeResult& r : step) maxFrame.keepLonger(r.maxFrame);
             if (round == 1) results.insert(results.end(), step.begin(), step.end());
         }
         roundMb.push_back(residentMb());
@@ -269,8 +301,9 @@ int run(int rounds, bool quiet) {
     fs::remove_all(data, ignored);
 
     const double ratio = roundMb.empty() ? 0 : roundMb.back() / firstMapMb;
-    std::printf("{\"max_frame_ms\": %.2f, \"first_map_ms\": %.2f, \"rss_ratio\": %.3f, \"rss_rounds_mb\": %s}\n",
-                maxFrameMs, firstMapMs, ratio, jsonList(roundMb).c_str());
+    std::printf("{\"max_frame_ms\": %.2f, \"first_map_ms\": %.2f, \"rss_ratio\": %.3f, \"rss_rounds_mb\": %s, "
+                "\"max_frame_wall_ms\": %.2f, \"first_map_wall_ms\": %.2f}\n",
+                maxFrame.cpuMs, firstMap.cpuMs, ratio, jsonList(roundMb).c_str(), maxFrame.wallMs, firstMap.wallMs);
     return 0;
 }
 
@@ -279,14 +312,16 @@ int run(int rounds, bool quiet) {
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each change's line as it comes
     int rounds = 10;
-    bool quiet = false;
+    bool quiet = false, verbose = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) {
             rounds = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--quiet")) {
             quiet = true;
+        } else if (!std::strcmp(argv[i], "--verbose")) {
+            verbose = true;
         } else {
-            std::fprintf(stderr, "usage: scene_walk [--rounds N] [--quiet]\n");
+            std::fprintf(stderr, "usage: scene_walk [--rounds N] [--quiet] [--verbose]\n");
             return 2;
         }
     }
@@ -296,7 +331,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        return run(rounds, quiet);
+        return run(rounds, quiet, verbose);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "scene walk: %s\n", e.what());
         return 1;

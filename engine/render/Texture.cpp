@@ -5,6 +5,22 @@
 
 namespace eng {
 
+bool PendingPixels::decode() {
+    std::vector<uint8_t> bytes;
+    {
+        std::lock_guard lock(mMutex);
+        if (mClaimed) return false;
+        mClaimed = true;
+        bytes = std::move(mBytes);
+    }
+    try {
+        finish(decodePng(bytes, mName));
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
+    return true;
+}
+
 void PendingPixels::finish(Image image) {
     {
         std::lock_guard lock(mMutex);
@@ -73,7 +89,8 @@ bool Texture::adoptLoaded() const {
 
 const std::vector<uint8_t>& Texture::getPixels() const {
     if (mPending) {
-        mPending->wait();
+        // Not started yet: decoding here is quicker than waiting for the loaders' queue.
+        if (!mPending->decode()) mPending->wait();
         adoptLoaded();
     }
     if (mDropped) {

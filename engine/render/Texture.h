@@ -16,10 +16,14 @@
 
 namespace eng {
 
-// Pixels a loader thread is decoding; the game thread takes them once they are done.
+// A file's bytes waiting to be decoded, by a loader thread or, when the game thread needs the pixels
+// before a loader has started on them, by the game thread itself; the game thread takes the result.
 class PendingPixels {
 public:
-    // Called by the loader with the decoded image, or with the reason it could not decode.
+    PendingPixels(std::vector<uint8_t> bytes, std::string name) : mBytes(std::move(bytes)), mName(std::move(name)) {}
+    // Decodes the bytes unless another thread already took them on; false then.
+    bool decode();
+    // Called with the decoded image, or with the reason it could not decode.
     void finish(Image image);
     void fail(std::string message);
     bool isDone() const;
@@ -31,6 +35,9 @@ public:
 private:
     mutable std::mutex mMutex;
     mutable std::condition_variable mDone;
+    std::vector<uint8_t> mBytes;
+    std::string mName;
+    bool mClaimed = false;
     bool mFinished = false;
     Image mImage;
     std::string mError;
