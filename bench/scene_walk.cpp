@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "app/GameEmbedding.h"
 #include "area/AreaActionController.h"
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
@@ -45,12 +45,10 @@
 #include "engine/base/Error.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/desktop/SdlAudio.h"
-#include "engine/headless/HeadlessAudio.h"
+#include "engine/embed/Embedding.h"
+#include "engine/gles2/GlRenderer.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Audio.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "gacha/SceneGacha.h"
@@ -96,12 +94,33 @@ struct ChangeResult {
     double rssMb = 0;
 };
 
+std::unique_ptr<eng::AudioBackend> openAudio() {
+    try {
+        return std::make_unique<eng::desktop::SdlAudio>();
+    } catch (const eng::EngineError& e) {
+        std::fprintf(stderr, "scene walk: %s (running without sound)\n", e.what());
+        return nullptr;
+    }
+}
+
 class Walk {
 public:
-    Walk(bool quiet, bool verbose) : mQuiet(quiet), mVerbose(verbose), mWindow(eng::desktop::DesktopWindow::Options{"scene walk", 375, 667, false, false}) {
-        mDirector = eng::Director::getInstance();
-        mDirector->setFrameSize(mWindow.drawableSize());
+    Walk(bool quiet, bool verbose)
+        : mQuiet(quiet), mVerbose(verbose), mWindow(eng::desktop::DesktopWindow::Options{"scene walk", 375, 667, false, false}) {}
+
+    // Starts the game in the window as the desktop host does (sound, GL, pictures decoded in the
+    // background), with the packaged files of this build and a fresh data folder.
+    void launch(const std::string& dataDir) {
+        eng::EmbedConfig config;
+        config.assetDirs = {QP_BUILD_ASSETS};
+        config.dataDir = dataDir;
+        config.surface = mWindow.drawableSize();
+        config.audio = openAudio();
+        config.glLoader = &eng::desktop::DesktopWindow::procAddress;
+        config.decodeInBackground = true;
+        mGame = GameEmbedding::create(std::move(config));
     }
+    void end() { mGame.reset(); }
 
     // One frame as the desktop loop makes it; `request` runs inside the frame, as a touch handler would.
     FrameTime frame(const std::function<void()>& request = {}) {
@@ -109,16 +128,19 @@ public:
         auto work = Clock::now();
         if (request) request();
         auto update = Clock::now();
-        mDirector->mainLoop(float(mDirector->getAnimationInterval()));
-        auto render = Clock::now();
-        mWindow.renderer().render(mDirector->getDrawList(), mDirector->getView());
+        auto render = update;
+        if (mGame) {
+            mDirector->mainLoop(float(mDirector->getAnimationInterval()));
+            render = Clock::now();
+            mGame->redraw();
+        }
         const FrameTime time{msSince(work), threadCpuMs() - cpuStart};
         if (mVerbose && time.wallMs > 16)
             std::printf("  slow frame %.1f ms (%.1f ms CPU): request %.1f, update and draw list %.1f, GPU "
                         "submission %.1f (%u uploads)\n",
                         time.wallMs, time.cpuMs, std::chrono::duration<double, std::milli>(update - work).count(),
                         std::chrono::duration<double, std::milli>(render - update).count(), msSince(render),
-                        mWindow.renderer().stats().textureUploads);
+                        (mGame ? mGame->renderer()->stats().textureUploads : 0u));
         mWindow.swap();
         mNextFrame += std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(mDirector->getAnimationInterval()));
@@ -181,7 +203,8 @@ private:
 
     bool mQuiet, mVerbose;
     eng::desktop::DesktopWindow mWindow;
-    eng::Director* mDirector;
+    std::unique_ptr<eng::Embedding> mGame;
+    eng::Director* mDirector = eng::Director::getInstance();
     Clock::time_point mNextFrame = Clock::now();
 };
 
@@ -213,14 +236,6 @@ void startTalk() {
     std::fprintf(stderr, "scene walk: no resident of area %d has a talk to start\n", param->area.area_id);
 }
 
-void installAudio() {
-    try {
-        eng::Audio::setBackend(std::make_unique<eng::desktop::SdlAudio>());
-    } catch (const eng::EngineError& e) {
-        std::fprintf(stderr, "scene walk: %s (running without sound)\n", e.what());
-        eng::Audio::setBackend(std::make_unique<eng::HeadlessAudio>());
-    }
-}
 
 std::string jsonList(const std::vector<double>& values) {
     std::string out = "[";
@@ -235,21 +250,13 @@ std::string jsonList(const std::vector<double>& values) {
 int run(int rounds, bool quiet, bool verbose) {
     const fs::path data = fs::temp_directory_path() / ("qp-scene-walk-" + std::to_string(getpid()));
     fs::create_directories(data);
-    auto* files = eng::FileUtils::getInstance();
-    files->setSearchPaths({QP_BUILD_ASSETS, QP_SOURCE_ASSETS});
-    files->setWritablePath(data.string() + "/");
-    eng::UserDefault::getInstance()->setFilePath(data.string() + "/UserDefault.txt");
     DesktopHost::install("noload");
 
     Walk walk(quiet, verbose);
-    installAudio();
-    // As the desktop loop does: pictures decode on worker threads.
-    eng::TextureCache::getInstance()->setBackgroundLoading(true);
-    AppDelegate app;
     std::vector<ChangeResult> results;
     // Launching (the sounds preloaded, the database made) is not a scene change: shown, not counted.
     auto* director = eng::Director::getInstance();
-    results.push_back(walk.change("start -> title", [&] { app.applicationDidFinishLaunching(); }));
+    results.push_back(walk.change("start -> title", [&] { walk.launch(data.string()); }));
     // A tap on the title: the data versions are applied on the title's worker, then the scene changes.
     const eng::Vec2 middle(375, 667);
     walk.frame([&] { director->getEventDispatcher()->dispatchTouches(eng::TouchPhase::Began, {{0, middle}}); });
@@ -294,9 +301,7 @@ int run(int rounds, bool quiet, bool verbose) {
         roundMb.push_back(residentMb());
         if (!quiet) std::printf("-- round %d: rss %.1f MB\n", round, roundMb.back());
     }
-    director->reset();
-    eng::TextureCache::getInstance()->setBackgroundLoading(false);
-    eng::Audio::setBackend(nullptr);
+    walk.end();
     std::error_code ignored;
     fs::remove_all(data, ignored);
 
