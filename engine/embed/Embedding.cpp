@@ -11,6 +11,7 @@
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/platform/Memory.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
@@ -53,6 +54,7 @@ Embedding::Embedding(std::unique_ptr<Application> app, EmbedConfig config) : mAp
     // The renderer first: it is what most often fails on a new device, before anything is installed.
     if (config.glLoader) mRenderer = std::make_unique<gles2::GlRenderer>(config.glLoader);
     TextureCache::getInstance()->setBackgroundLoading(config.decodeInBackground);
+    if (config.decodeInBackground) memory::mapLargeBlocksApart();
     Audio::setBackend(config.audio ? std::move(config.audio) : std::make_unique<HeadlessAudio>());
     if (config.clipboard) {
         Clipboard::setBackend(std::move(config.clipboard));

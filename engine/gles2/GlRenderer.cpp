@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/base/Error.h"
+#include "engine/render/Image.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -15,18 +16,6 @@
 namespace eng::gles2 {
 
 namespace {
-
-// Straight-alpha RGBA to premultiplied, into `out`.
-void premultiply(const std::vector<uint8_t>& rgba, std::vector<uint8_t>& out) {
-    out.resize(rgba.size());
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        unsigned a = rgba[i + 3];
-        out[i] = uint8_t((rgba[i] * a + 127) / 255);
-        out[i + 1] = uint8_t((rgba[i + 1] * a + 127) / 255);
-        out[i + 2] = uint8_t((rgba[i + 2] * a + 127) / 255);
-        out[i + 3] = uint8_t(a);
-    }
-}
 
 void upload(GLuint texture, int width, int height, const uint8_t* pixels) {
     gl::BindTexture(GL_TEXTURE_2D, texture);
@@ -145,8 +134,11 @@ GlRenderer::TextureEntry& GlRenderer::uploaded(const std::shared_ptr<Texture>& t
         entry = TextureEntry{newTexture(), 0, texture};
     }
     if (entry.version != texture->getVersion()) {
-        premultiply(texture->getPixels(), mUploadBuffer);
-        upload(entry.texture, texture->getPixelsWide(), texture->getPixelsHigh(), mUploadBuffer.data());
+        // A loader may have premultiplied the pixels already, off this thread.
+        const std::vector<uint8_t>* ready = texture->getPremultipliedPixels();
+        if (!ready) premultiplyAlpha(texture->getPixels(), mUploadBuffer);
+        upload(entry.texture, texture->getPixelsWide(), texture->getPixelsHigh(),
+               ready ? ready->data() : mUploadBuffer.data());
         entry.version = texture->getVersion();
         // The GPU holds the picture now; a file's pixels are decoded again only if ever needed.
         texture->dropPixels();
@@ -198,12 +190,13 @@ void GlRenderer::bindTexture(const Batch& batch) {
             LabelKey key = labelKeyOf(*batch.label);
             if (!entry.uploaded || !(entry.key == key)) {
                 const LabelBitmap& bitmap = batch.label->rasterize();
-                premultiply(bitmap.rgba, mUploadBuffer);
+                premultiplyAlpha(bitmap.rgba, mUploadBuffer);
                 upload(entry.texture, std::max(bitmap.width, 1), std::max(bitmap.height, 1),
                        bitmap.rgba.empty() ? reinterpret_cast<const uint8_t*>("\0\0\0\0")
                                            : mUploadBuffer.data());
                 entry.key = std::move(key);
                 entry.uploaded = true;
+                batch.label->releaseBitmap();  // the GPU copy is the one drawn from now on
                 ++mStats.textureUploads;
                 ++mStats.labelUploads;
             } else {

@@ -24,6 +24,9 @@ Image decodePng(const std::vector<uint8_t>& bytes, const std::string& name);
 // before the image data are read). FormatError naming `name` when the bytes are not a PNG.
 Image::Size pngSize(const std::vector<uint8_t>& bytes, const std::string& name);
 
+// Straight-alpha RGBA to premultiplied, into `out` (which may be `rgba` itself), as GPUs blend it.
+void premultiplyAlpha(const std::vector<uint8_t>& rgba, std::vector<uint8_t>& out);
+
 // Reads and decodes a PNG file found through FileUtils; FileError when it cannot be read.
 Image loadPng(const std::string& file);
 

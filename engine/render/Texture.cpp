@@ -14,7 +14,9 @@ bool PendingPixels::decode() {
         bytes = std::move(mBytes);
     }
     try {
-        finish(decodePng(bytes, mName));
+        Image image = decodePng(bytes, mName);
+        if (mPremultiplied) premultiplyAlpha(image.rgba, image.rgba);
+        finish(std::move(image));
     } catch (const std::exception& e) {
         fail(e.what());
     }
@@ -68,11 +70,17 @@ std::shared_ptr<Texture> Texture::fromFile(std::string path, Image image) {
     return texture;
 }
 
-void Texture::adopt(Image image, const std::string& error) const {
+void Texture::adopt(Image image, const std::string& error, bool premultiplied) const {
     mPending.reset();
     mLoadError = error;
     if (error.empty() && image.width == mWidth && image.height == mHeight) {
-        mPixels = std::move(image.rgba);
+        if (premultiplied) {
+            // Straight pixels, should anyone want them, are decoded from the file again.
+            mPremultiplied = std::move(image.rgba);
+            mDropped = true;
+        } else {
+            mPixels = std::move(image.rgba);
+        }
         return;
     }
     if (mLoadError.empty()) mLoadError = mPath + ": the picture changed size while it was loaded";
@@ -83,7 +91,7 @@ void Texture::adopt(Image image, const std::string& error) const {
 bool Texture::adoptLoaded() const {
     if (!mPending) return true;
     if (!mPending->isDone()) return false;
-    adopt(mPending->take(), mPending->error());
+    adopt(mPending->take(), mPending->error(), mPending->isPremultiplied());
     return true;
 }
 
@@ -105,7 +113,16 @@ const std::vector<uint8_t>& Texture::getPixels() const {
     return mPixels;
 }
 
+const std::vector<uint8_t>* Texture::getPremultipliedPixels() const {
+    if (mPending) {
+        if (!mPending->decode()) mPending->wait();
+        adoptLoaded();
+    }
+    return mPremultiplied.empty() ? nullptr : &mPremultiplied;
+}
+
 void Texture::dropPixels() {
+    mPremultiplied = std::vector<uint8_t>();
     if (!mReloadable || mPending || mDropped || !mLoadError.empty()) return;
     mPixels = std::vector<uint8_t>();
     mDropped = true;

@@ -20,7 +20,10 @@ namespace eng {
 // before a loader has started on them, by the game thread itself; the game thread takes the result.
 class PendingPixels {
 public:
-    PendingPixels(std::vector<uint8_t> bytes, std::string name) : mBytes(std::move(bytes)), mName(std::move(name)) {}
+    // `premultiplied`: the decode also premultiplies the pixels for a GPU upload.
+    PendingPixels(std::vector<uint8_t> bytes, std::string name, bool premultiplied)
+        : mBytes(std::move(bytes)), mName(std::move(name)), mPremultiplied(premultiplied) {}
+    bool isPremultiplied() const { return mPremultiplied; }
     // Decodes the bytes unless another thread already took them on; false then.
     bool decode();
     // Called with the decoded image, or with the reason it could not decode.
@@ -37,6 +40,7 @@ private:
     mutable std::condition_variable mDone;
     std::vector<uint8_t> mBytes;
     std::string mName;
+    bool mPremultiplied;
     bool mClaimed = false;
     bool mFinished = false;
     Image mImage;
@@ -66,6 +70,7 @@ public:
         mWidth = width;
         mHeight = height;
         mPixels = std::move(rgba);
+        mPremultiplied.clear();
         mPending.reset();
         mDropped = false;
         mReloadable = false;
@@ -82,6 +87,9 @@ public:
     // pictures keep theirs.
     void dropPixels();
     bool hasPixelCopy() const { return !mPending && !mDropped; }
+    // Pixels a loader premultiplied for the GPU (a file's texture loaded in the background for a GPU
+    // backend), or null; getPixels() then decodes the file again for straight ones.
+    const std::vector<uint8_t>* getPremultipliedPixels() const;
 
     // Sampling wished by the game: wrap by repeating the picture (tiled backgrounds) instead of clamping
     // at its edges. Filtering is linear either way.
@@ -92,11 +100,12 @@ public:
     unsigned backendVersion = 0;
 
 private:
-    void adopt(Image image, const std::string& error) const;
+    void adopt(Image image, const std::string& error, bool premultiplied = false) const;
 
     std::string mPath;
     int mWidth, mHeight;
     mutable std::vector<uint8_t> mPixels;
+    mutable std::vector<uint8_t> mPremultiplied;
     mutable std::shared_ptr<PendingPixels> mPending;
     mutable std::string mLoadError;
     mutable bool mDropped = false;

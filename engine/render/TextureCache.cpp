@@ -29,7 +29,7 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& full) {
     if (!mPool) return Texture::fromFile(full, decodePng(bytes, full));
     // The header is read here, so a file that is no PNG fails the call as before; the pixels follow.
     Image::Size size = pngSize(bytes, full);
-    auto pending = std::make_shared<PendingPixels>(std::move(bytes), full);
+    auto pending = std::make_shared<PendingPixels>(std::move(bytes), full, mUploadQueueOn);
     mPool->post([pending] { pending->decode(); });
     auto texture = std::make_shared<Texture>(full, size.width, size.height, pending, true);
     mDecoding.push_back(texture);

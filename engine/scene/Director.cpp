@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/Memory.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -208,6 +209,7 @@ void Director::purgeUnusedPictures() {
     // Frames first: they hold their sheets' textures.
     SpriteFrameCache::getInstance()->purgeUnused();
     TextureCache::getInstance()->purgeUnused();
+    memory::releaseFreeMemory();
 }
 
 void Director::drawScene() {

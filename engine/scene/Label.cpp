@@ -125,6 +125,11 @@ const LabelBitmap& Label::rasterize() const {
     return mBitmap;
 }
 
+void Label::releaseBitmap() const {
+    mBitmap = LabelBitmap();
+    mBitmap.version = ~0u;  // matches no version of the label
+}
+
 void Label::draw(VisitContext& context, const Mat4& transform, uint8_t opacity, const Color3B& color) {
     if (!context.list || mLayout.glyphs.empty()) return;
     DrawCommand c;

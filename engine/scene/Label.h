@@ -78,6 +78,8 @@ public:
     unsigned getVersion() const { return mVersion; }
     // The label's pixels, made on the first call after a change and returned from the cache otherwise.
     const LabelBitmap& rasterize() const;
+    // Frees the rasterised pixels once a GPU holds them; rasterize() makes them again if asked.
+    void releaseBitmap() const;
     // How many times the pixels were actually made (each change costs at most one).
     unsigned getRasterizationCount() const { return mRasterizations; }
 

@@ -6,6 +6,7 @@
 #include "engine/headless/Harness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingRectangleNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -139,6 +140,24 @@ TEST_F(ScreenshotTest, AlphaBlendsOverWhatIsBelowAndAdditiveAdds) {
     expectNear(shot.at(200, 667), Color4B(128, 0, 100, 255), 3, "half-transparent red over blue");
     expectNear(shot.at(400, 667), Color4B(0, 64, 149, 255), 3, "opacity 64 of green over blue");
     expectNear(shot.at(600, 667), Color4B(0, 255, 200, 255), 2, "green added to blue");
+}
+
+TEST_F(ScreenshotTest, PictureDecodedInTheBackgroundBlendsTheSameAndStaysOnceItsPixelsAreFreed) {
+    auto* cache = TextureCache::getInstance();
+    cache->setBackgroundLoading(true);
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 200, 255)));
+    Sprite* half = Sprite::create(dir.writePng("half_bg.png", 40, 40, Color4B(255, 0, 0, 128)));
+    half->setPosition(200, 667);
+    scene->addChild(half);
+    harness.runScene(scene);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame == 0 ? "the upload" : "drawn from the GPU copy");
+        Shot shot = render();
+        expectNear(shot.at(200, 667), Color4B(128, 0, 100, 255), 3, "half-transparent red over blue");
+        EXPECT_FALSE(half->getTexture()->hasPixelCopy());
+    }
+    cache->setBackgroundLoading(false);
 }
 
 TEST_F(ScreenshotTest, NestedClipsShowOnlyTheirOverlap) {

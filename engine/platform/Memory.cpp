@@ -1,0 +1,24 @@
+// Allocator settings; a no-op where the C library is not glibc.
+#include "engine/platform/Memory.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace eng::memory {
+
+void mapLargeBlocksApart() {
+#if defined(__GLIBC__)
+    // A fixed threshold also stops glibc from raising it after each large free, which is what would put
+    // picture-sized blocks back into the heaps.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+void releaseFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace eng::memory
