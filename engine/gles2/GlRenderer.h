@@ -96,6 +96,7 @@ private:
     std::vector<uint8_t> mUploadBuffer;
     RenderStats mStats;
     unsigned long long mFrame = 0;
+    unsigned mPurgesSeen = 0;
     std::vector<std::string> mErrors;
 };
 

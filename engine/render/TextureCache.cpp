@@ -79,6 +79,7 @@ void TextureCache::purgeUnused() {
         return entry.second.use_count() == 1 && !mAskedSincePurge.count(entry.first);
     });
     mAskedSincePurge.clear();
+    ++mPurges;
 }
 
 void TextureCache::setBackgroundLoading(bool on) {

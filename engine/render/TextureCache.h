@@ -45,6 +45,8 @@ public:
     // What a scene change calls once the old scene is gone: drops the textures nothing holds that have
     // not been asked for since the last purge (a scene made for the change keeps what it loaded).
     void purgeUnused();
+    // How many purges have run: a GPU backend frees the copies of purged textures when it changes.
+    unsigned getPurgeCount() const { return mPurges; }
     size_t getTextureCount() const { return mTextures.size(); }
 
     // ---- background loading
@@ -79,6 +81,7 @@ private:
     std::vector<std::shared_ptr<Texture>> mDecoding;  // background decodes not yet adopted
     std::deque<Waiting> mCallbacks;
     bool mUploadQueueOn = false;
+    unsigned mPurges = 0;
     std::deque<std::weak_ptr<Texture>> mUploads;
     std::unique_ptr<WorkerPool> mPool;
 };

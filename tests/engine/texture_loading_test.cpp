@@ -4,9 +4,11 @@
 // finished scene change releases the textures and sheets only the scene before it used.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "engine/headless/Harness.h"
 #include "engine/scene/Scene.h"
@@ -93,7 +95,11 @@ TEST_F(TextureLoadingTest, CallbacksRunOnALaterUpdateInRequestOrder) {
             EXPECT_EQ(t->getPixelsWide(), 4);
         });
         EXPECT_TRUE(order.empty());
-        for (int i = 0; i < 2000 && order.size() < 2; ++i) cache().update();
+        // Frames until both have called (a busy machine may take a while to decode).
+        for (int i = 0; i < 10000 && order.size() < 2; ++i) {
+            cache().update();
+            if (order.size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         if (background) {
             // In the background, whichever finishes first may call first; both call exactly once.
             std::sort(order.begin(), order.end());
