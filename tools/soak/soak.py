@@ -29,10 +29,10 @@ DB = "quimbel_puzzle.db"
 STORE = "UserDefault.txt"
 # The player's progress: rows here may only grow or improve, never be lost.
 PROGRESS_TABLES = ["area_user", "area_stage_user", "area_chara_user", "chara_user", "chara_talk_user"]
-# Settings that hold a moment of the wall clock (the hearts: when they are all full again). A play spends
-# a heart before it starts, an operation of its own, and the moment moves with the clock, so these are
-# left out of the comparison.
-TIME_KEYS = ("1",)
+# Settings that hold a moment of the wall clock: when the hearts are all full again (key 1) and the latest
+# clock reading the hearts have counted from (key 13). A play spends a heart before it starts, an
+# operation of its own, and the moments move with the clock, so these are left out of the comparison.
+TIME_KEYS = ("1", "13")
 
 
 def read_store(folder):
