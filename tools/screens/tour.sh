@@ -35,8 +35,8 @@ sed "s#OUT#$out#g" "$root/tools/screens/tour/first-run.txt" >"$work/first-run.tx
 run "$work/first" --script "$work/first-run.txt"
 echo "tour.sh: first start and map: done"
 
-# Boards of each width (stages of the shipped areas), each from a fresh data folder so that the guides of
-X
+# Boards of the shipped areas, each from a fresh data folder: a stage whose kinds were met in the tutorial
+# shows its board at once; one with a new kind opens on that kind's guide page.
 shoot() {  # shoot NAME AREA:STAGE MOVES FRAMES
     mkdir -p "$work/play-$1"
     run "$work/play-$1" --play-stage "$2" --moves "$3" --frames "$4" --screenshot "$out/$1.png"
