@@ -1,5 +1,5 @@
-// TrueType faces through FreeType: metrics for layout and glyph coverage for rasterising, one face
-// per font file and size, shared by every label that uses them.
+// TrueType faces: metrics for layout and glyph coverage for rasterising, one face per font file and
+// size, shared by every label that uses them. The decoding itself is FontFace.h's.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-struct FT_LibraryRec_;
-struct FT_FaceRec_;
 
 namespace eng {
 
@@ -29,10 +26,15 @@ struct GlyphCoverage {
     std::vector<uint8_t> alpha;  // width * height, top row first
 };
 
+struct FontFace;
+struct FontFaceDeleter {
+    void operator()(FontFace* face) const;
+};
+
 class Font {
 public:
-    Font(std::string path, float size, std::shared_ptr<const std::vector<uint8_t>> data,
-         std::shared_ptr<FT_LibraryRec_> library);
+    // Throws FormatError naming `path` when the bytes are not a font the decoder can read.
+    Font(std::string path, float size, std::shared_ptr<const std::vector<uint8_t>> data);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -54,28 +56,24 @@ public:
 private:
     std::string mPath;
     float mSize;
-    std::shared_ptr<const std::vector<uint8_t>> mData;  // FreeType reads the face from this memory
-    std::shared_ptr<FT_LibraryRec_> mLibrary;           // shared, so a font outliving the cache stays valid
-    FT_FaceRec_* mFace = nullptr;
+    std::shared_ptr<const std::vector<uint8_t>> mData;  // the decoder reads the face from this memory
+    std::unique_ptr<FontFace, FontFaceDeleter> mFace;
     float mAscender = 0, mDescender = 0;
     std::unordered_map<char32_t, GlyphMetrics> mGlyphs;
     mutable std::unordered_map<uint64_t, GlyphCoverage> mCoverage;  // (glyph, outline width) -> pixels
-
-    GlyphCoverage renderUncached(unsigned glyphIndex, int outlineWidth) const;
 };
 
 class FontCache {
 public:
     static FontCache* getInstance();
     // The font of a file found through FileUtils at a pixel size. Throws FileError naming the file when
-    // it is missing and FormatError when it is not a font FreeType can read.
+    // it is missing and FormatError when it is not a font the decoder can read.
     std::shared_ptr<Font> getFont(const std::string& file, float size);
     // Forgets every face; labels keep the fonts they hold.
     void removeAll();
 
 private:
-    FontCache();
-    std::shared_ptr<FT_LibraryRec_> mLibrary;
+    FontCache() = default;
     std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> mFiles;  // full path -> file bytes
     std::map<std::pair<std::string, float>, std::shared_ptr<Font>> mFonts;
 };
