@@ -43,5 +43,7 @@ add_link_options(-fexceptions)
 
 add_subdirectory(engine)
 add_subdirectory(src)
+target_link_libraries(qp_game PRIVATE qp_web_headers)
 add_subdirectory(host)
+target_link_libraries(qp_host PRIVATE qp_web_headers)
 add_subdirectory(web)

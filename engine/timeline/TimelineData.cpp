@@ -2,8 +2,10 @@
 #include "engine/timeline/TimelineData.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -27,9 +29,14 @@ public:
     }
 
     float number(const std::string& text, const std::string& what) const {
-        float value = 0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        // strtof, not from_chars: the browser build's C++ library has no floating-point from_chars. A
+        // leading plus, a space or a hexadecimal number is refused as from_chars would.
+        char* end = nullptr;
+        const float value = text.empty() || text[0] == '+' || std::isspace(static_cast<unsigned char>(text[0])) ||
+                                    text.find_first_of("xX") != std::string::npos
+                                ? NAN
+                                : std::strtof(text.c_str(), &end);
+        if (end != text.c_str() + text.size() || !std::isfinite(value))
             fail(what + " must be a number, not '" + text + "'");
         return value;
     }

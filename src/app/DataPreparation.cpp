@@ -100,10 +100,16 @@ DataPreparation::DataPreparation(Events events) : mChannel(std::make_shared<Chan
             return AppDataMaker::make(progress, step);
         };
     }
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser page has no worker threads: the bootstrap runs on the engine thread in the next frame,
+    // and its reports, posted as a worker's would be, run in the frame after it.
+    mChannel->scheduler->performFunctionInEngineThread([channel = mChannel] { runWorker(channel); });
+#else
     WorkerThread& worker = workerThread();
     // A previous run has posted its last report before it ended, so this join returns at once.
     worker.join();
     worker.thread = std::thread([channel = mChannel] { runWorker(channel); });
+#endif
 }
 
 DataPreparation::~DataPreparation() {

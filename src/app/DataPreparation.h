@@ -3,6 +3,9 @@
 // and runs there, and only while its owner still holds the DataPreparation, so a report never reaches an
 // owner that has gone.
 //
+// In a browser page without threads the bootstrap runs on the engine thread instead, in the frame after
+// the start, and the reports follow as they would from a worker.
+//
 // The worker thread is joined, not left running: at process exit the exit waits for it, so the bootstrap
 // never runs on against the database and settings singletons while they are being destroyed.
 //

@@ -32,7 +32,7 @@ eng::Sprite* AreaCharacterPicture::createIdle(const std::string& path) {
     if (exists(path)) return eng::Sprite::create(path);
     eng::Sprite* standIn = eng::Sprite::create();
     standIn->setTextureRect(eng::Rect(0, 0, kStandInSize, kStandInSize));
-    standIn->setColor(eng::Color3B(160, 160, 160));
+    standIn->setColor(eng::Color3B{160, 160, 160});
     return standIn;
 }
 
