@@ -58,6 +58,17 @@ eng::Sprite* addPicture(eng::Node* parent, const std::string& file, const eng::V
 
 bool SceneTitle::msIsFirst = true;
 
+namespace {
+std::function<std::string()>& hostNotice() {
+    static std::function<std::string()> notice;
+    return notice;
+}
+}  // namespace
+
+void SceneTitle::setHostNotice(std::function<std::string()> notice) {
+    hostNotice() = std::move(notice);
+}
+
 SceneTitle::SceneTitle() = default;
 
 SceneTitle::~SceneTitle() = default;
@@ -118,6 +129,7 @@ bool SceneTitle::init() {
             eng::Director::getInstance()->requestQuit();
     };
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    if (hostNotice()) showMessage(hostNotice()());
     return true;
 }
 

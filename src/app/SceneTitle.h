@@ -9,6 +9,7 @@
 // tap asks the host to quit.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,10 @@ public:
 
     // True at process start; the first initGameData() clears it.
     static bool msIsFirst;
+
+    // What the host wants the player to read on the title ("" for nothing), asked each time a title
+    // opens: a browser that refuses to store the progress, for one.
+    static void setHostNotice(std::function<std::string()> notice);
 
     // A new scene holding a new title layer.
     static eng::Scene* createScene();

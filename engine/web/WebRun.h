@@ -1,0 +1,24 @@
+// Runs an application in a browser page: a canvas that fills the page (the design policy of the desktop
+// window: letterboxed when wider than 750:1334), drawn through WebGL 1 at the device's pixel ratio;
+// touches (several fingers), the mouse and the keyboard; the page's visibility as background and
+// foreground; the browser's Back as the game's Back; the data folder kept in localStorage (BrowserStore.h).
+#pragma once
+
+#include <memory>
+
+#include "engine/embed/Embedding.h"
+
+namespace eng::web {
+
+// The canvas the page provides.
+inline constexpr const char* kCanvasSelector = "#canvas";
+
+// Starts the game and returns at once: the browser calls each frame from then on. `config` gets the
+// surface, the audio, the clipboard and the GL loader here. Throws EngineError when no WebGL context can
+// be made or the game does not launch.
+void run(std::unique_ptr<Application> app, EmbedConfig config);
+
+// The running game, or nullptr before run() and after a fatal error.
+Embedding* embedding();
+
+}  // namespace eng::web

@@ -1,0 +1,39 @@
+// The game in a browser page: the data folder restored from the browser's storage, the packaged assets
+// preloaded by the page, the web host for ads, sharing and analytics, and the browser run loop.
+#include <emscripten.h>
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/SceneTitle.h"
+#include "engine/web/BrowserStore.h"
+#include "engine/web/WebRun.h"
+#include "host/web/WebHost.h"
+
+namespace {
+
+constexpr const char* kDataFolder = "/data/";
+constexpr const char* kAssetsFolder = "/assets/";
+constexpr const char* kStorePrefix = "quimbel-puzzle/";
+
+}  // namespace
+
+int main() {
+    try {
+        eng::web::restoreFolder(kDataFolder, kStorePrefix);
+        SceneTitle::setHostNotice([] { return eng::web::problem(); });
+        eng::EmbedConfig config;
+        config.assetDirs = {kAssetsFolder};
+        config.requiredAsset = "init/version.txt";
+        config.dataDir = kDataFolder;
+        config.host = WebHost::create();
+        eng::web::run(std::make_unique<AppDelegate>(), std::move(config));
+    } catch (const std::exception& e) {
+        std::cerr << "quimbel-puzzle: fatal error: " << e.what() << "\n";
+        EM_ASM({ Module.qpFatal && Module.qpFatal(UTF8ToString($0)); }, e.what());
+        return 1;
+    }
+    return 0;
+}
