@@ -1,10 +1,8 @@
 // The game in a browser page: the data folder restored from the browser's storage, the packaged assets
 // preloaded by the page, the web host for ads, sharing and analytics, and the browser run loop.
-#include <emscripten.h>
-
 #include <exception>
-#include <iostream>
 #include <memory>
+#include <string>
 
 #include "app/AppDelegate.h"
 #include "app/SceneTitle.h"
@@ -31,8 +29,10 @@ int main() {
         config.host = WebHost::create();
         eng::web::run(std::make_unique<AppDelegate>(), std::move(config));
     } catch (const std::exception& e) {
-        std::cerr << "quimbel-puzzle: fatal error: " << e.what() << "\n";
-        EM_ASM({ Module.qpFatal && Module.qpFatal(UTF8ToString($0)); }, e.what());
+        eng::web::reportFatal(e.what());
+        return 1;
+    } catch (int code) {
+        eng::web::reportFatal("unrecoverable failure (code " + std::to_string(code) + ")");
         return 1;
     }
     return 0;

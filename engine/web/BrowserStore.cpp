@@ -13,9 +13,10 @@ namespace {
 
 // clang-format off
 EM_JS(void, qp_store_restore, (const char* folderText, const char* prefixText), {
-    const folder = UTF8ToString(folderText).replace(/\/+$/, '');
+    let folder = UTF8ToString(folderText);
+    while (folder.length > 1 && folder.endsWith("/")) folder = folder.substring(0, folder.length - 1);
     const prefix = UTF8ToString(prefixText);
-    const store = Module.qpStore = {folder, prefix, known: {}, problem: '', saving: true};
+    const store = Module.qpStore = {folder, prefix, known: {}, problem: "", saving: true};
     // A file's state: its time, size and content hash. It is settled once its time is clearly before a
     // sync, so a later write (which changes the time) cannot hide behind the same millisecond.
     store.state = (node, now) => {
@@ -28,12 +29,12 @@ EM_JS(void, qp_store_restore, (const char* folderText, const char* prefixText), 
     let storage = null;
     try {
         storage = window.localStorage;
-        const probe = prefix + '.probe';
-        storage.setItem(probe, '1');
+        const probe = prefix + ".probe";
+        storage.setItem(probe, "1");
         storage.removeItem(probe);
     } catch (e) {
         store.saving = false;
-        store.problem = 'This browser does not let the game save (' + e.name + '): progress lasts until the page closes.';
+        store.problem = "This browser does not let the game save (" + e.name + "): progress lasts until the page closes.";
         return;
     }
     store.storage = storage;
@@ -41,21 +42,21 @@ EM_JS(void, qp_store_restore, (const char* folderText, const char* prefixText), 
         const key = storage.key(i);
         if (!key || !key.startsWith(prefix)) continue;
         const name = key.substring(prefix.length);
-        if (!name || name.includes('/') || name === '.probe') continue;
+        if (!name || name.includes("/") || name === ".probe") continue;
         let bytes;
         try {
             const text = atob(storage.getItem(key));
             bytes = new Uint8Array(text.length);
             for (let j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j);
         } catch (e) {
-            console.error('storage entry ' + key + ' is damaged and was left out: ' + e);
+            console.error("storage entry " + key + " is damaged and was left out: " + e);
             continue;
         }
-        FS.writeFile(folder + '/' + name, bytes);
+        FS.writeFile(folder + "/" + name, bytes);
     }
     // What is on disk now is what the store holds: nothing to write until a file changes.
     for (const name of FS.readdir(folder)) {
-        const node = FS.lookupPath(folder + '/' + name).node;
+        const node = FS.lookupPath(folder + "/" + name).node;
         if (FS.isFile(node.mode)) store.known[name] = store.state(node, -1);
     }
 });
@@ -64,10 +65,10 @@ EM_JS(void, qp_store_sync, (), {
     const store = Module.qpStore;
     if (!store || !store.saving) return;
     const now = Date.now();
-    const names = FS.readdir(store.folder).filter(n => n !== '.' && n !== '..');
+    const names = FS.readdir(store.folder).filter(n => n !== "." && n !== "..");
     const files = {};
     for (const name of names) {
-        const node = FS.lookupPath(store.folder + '/' + name).node;
+        const node = FS.lookupPath(store.folder + "/" + name).node;
         if (FS.isFile(node.mode)) files[name] = node;
     }
     const changed = [];
@@ -85,13 +86,13 @@ EM_JS(void, qp_store_sync, (), {
     const gone = Object.keys(store.known).filter(name => !(name in files));
     if (!changed.length && !gone.length) return;
     // A journal goes in before the files it protects and out after them.
-    const isJournal = name => name.endsWith('-journal');
+    const isJournal = name => name.endsWith("-journal");
     changed.sort((a, b) => isJournal(b[0]) - isJournal(a[0]));
     gone.sort((a, b) => isJournal(a) - isJournal(b));
     try {
         for (const [name, node, state] of changed) {
             const bytes = node.contents.subarray(0, node.usedBytes);
-            let text = '';
+            let text = "";
             for (let i = 0; i < bytes.length; i += 0x8000)
                 text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
             store.storage.setItem(store.prefix + name, btoa(text));
@@ -103,13 +104,13 @@ EM_JS(void, qp_store_sync, (), {
         }
     } catch (e) {
         store.saving = false;
-        store.problem = 'The browser refused to save (' + e.name + '): progress from now on lasts until the page closes.';
-        console.error('saving stopped: ' + e);
+        store.problem = "The browser refused to save (" + e.name + "): progress from now on lasts until the page closes.";
+        console.error("saving stopped: " + e);
     }
 });
 
 EM_JS(char*, qp_store_problem, (), {
-    const text = Module.qpStore ? Module.qpStore.problem : '';
+    const text = Module.qpStore ? Module.qpStore.problem : "";
     const size = lengthBytesUTF8(text) + 1;
     const out = _malloc(size);
     stringToUTF8(text, out, size);

@@ -22,12 +22,12 @@ EM_JS(void, qp_audio_open, (), {
     audio.update = () => {
         if (!audio.context) return;
         const wanted = !audio.gamePaused && !audio.hidden;
-        if (wanted && audio.context.state !== 'running') audio.context.resume().catch(() => {});
-        if (!wanted && audio.context.state === 'running') audio.context.suspend().catch(() => {});
+        if (wanted && audio.context.state !== "running") audio.context.resume().catch(() => {});
+        if (!wanted && audio.context.state === "running") audio.context.suspend().catch(() => {});
     };
     // Browsers let a page start sound only from a user gesture.
     const unlock = () => audio.update();
-    for (const type of ['pointerdown', 'touchstart', 'keydown', 'mousedown'])
+    for (const type of ["pointerdown", "touchstart", "keydown", "mousedown"])
         window.addEventListener(type, unlock, {capture: true, passive: true});
 });
 
@@ -46,11 +46,11 @@ EM_JS(void, qp_audio_decode, (int request, const char* pathText), {
     let waiting = audio.decoding[path];
     if (!waiting) {
         let bytes;
-        try { bytes = FS.readFile(path); } catch (e) { console.error(path + ': cannot be read'); finish(false); return; }
+        try { bytes = FS.readFile(path); } catch (e) { console.error(path + ": cannot be read"); finish(false); return; }
         const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
         waiting = audio.decoding[path] = audio.context.decodeAudioData(copy).then(
             buffer => { audio.buffers[path] = buffer; delete audio.decoding[path]; return true; },
-            error => { console.error(path + ': the browser cannot decode it (' + error + ')'); delete audio.decoding[path]; return false; });
+            error => { console.error(path + ": the browser cannot decode it (" + error + ")"); delete audio.decoding[path]; return false; });
     }
     waiting.then(finish);
 });

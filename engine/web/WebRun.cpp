@@ -5,6 +5,7 @@
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -23,9 +24,9 @@ namespace {
 // history entry of our own is kept on top so that Back always lands here first.
 EM_JS(void, qp_trap_back, (), {
     if (!window.history || !history.pushState) return;
-    history.pushState({quimbelPuzzle: true}, '');
-    window.addEventListener('popstate', () => {
-        history.pushState({quimbelPuzzle: true}, '');
+    history.pushState({quimbelPuzzle: true}, "");
+    window.addEventListener("popstate", () => {
+        history.pushState({quimbelPuzzle: true}, "");
         Module._qp_web_back();
     });
 });
@@ -37,19 +38,23 @@ EM_JS(void, qp_record_frame, (double ms), {
     if (times.length > 600) times.shift();
 });
 
+EM_JS(void, qp_report_fatal, (const char* text), {
+    if (Module.qpFatal) Module.qpFatal(UTF8ToString(text));
+});
+
 EM_JS(int, qp_copy_text, (const char* text), {
     // A hidden text field and the copy command work synchronously, as long as a touch came just before.
     const value = UTF8ToString(text);
     if (navigator.clipboard && navigator.clipboard.writeText) {
-        navigator.clipboard.writeText(value).catch(e => console.warn('clipboard: ' + e));
+        navigator.clipboard.writeText(value).catch(e => console.warn("clipboard: " + e));
         return 1;
     }
-    const field = document.createElement('textarea');
+    const field = document.createElement("textarea");
     field.value = value;
     document.body.appendChild(field);
     field.select();
     let copied = false;
-    try { copied = document.execCommand('copy'); } catch (e) {}
+    try { copied = document.execCommand("copy"); } catch (e) {}
     field.remove();
     return copied ? 1 : 0;
 });
@@ -221,13 +226,11 @@ void frameCallback() {
     try {
         gLoop->frame();
     } catch (const std::exception& e) {
-        std::cerr << "quimbel-puzzle: fatal error: " << e.what() << "\n";
         emscripten_cancel_main_loop();
-        EM_ASM({ Module.qpFatal && Module.qpFatal(UTF8ToString($0)); }, e.what());
+        reportFatal(e.what());
     } catch (int code) {
-        std::cerr << "quimbel-puzzle: fatal error: unrecoverable failure (code " << code << ")\n";
         emscripten_cancel_main_loop();
-        EM_ASM({ Module.qpFatal && Module.qpFatal('unrecoverable failure (code ' + $0 + ')'); }, code);
+        reportFatal("unrecoverable failure (code " + std::to_string(code) + ")");
     }
 }
 
@@ -237,6 +240,13 @@ void run(std::unique_ptr<Application> app, EmbedConfig config) {
     // The loop lives as long as the page: the browser calls it until the page closes.
     gLoop = new Loop(std::move(app), std::move(config));
     emscripten_set_main_loop(&frameCallback, 0, false);
+}
+
+void reportFatal(const std::string& what) {
+    std::cerr << "quimbel-puzzle: fatal error: " << what << "\n";
+    // What was written before the failure is kept.
+    syncFolder();
+    qp_report_fatal(what.c_str());
 }
 
 Embedding* embedding() {

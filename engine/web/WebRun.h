@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/embed/Embedding.h"
 
@@ -17,6 +18,9 @@ inline constexpr const char* kCanvasSelector = "#canvas";
 // surface, the audio, the clipboard and the GL loader here. Throws EngineError when no WebGL context can
 // be made or the game does not launch.
 void run(std::unique_ptr<Application> app, EmbedConfig config);
+
+// Says on the page (and on the console) why the game stopped, after storing what it had written.
+void reportFatal(const std::string& what);
 
 // The running game, or nullptr before run() and after a fatal error.
 Embedding* embedding();

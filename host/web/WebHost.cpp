@@ -10,15 +10,16 @@ namespace {
 // clang-format off
 EM_JS(int, qp_web_share, (const char* text), {
     if (!navigator.share) return 0;
-    navigator.share({title: 'Quimbel Puzzle', text: UTF8ToString(text), url: location.href})
-        .catch(e => console.info('share: ' + e));
+    navigator.share({title: "Quimbel Puzzle", text: UTF8ToString(text), url: location.href})
+        .catch(e => console.info("share: " + e));
     return 1;
 });
 
 // The page shows the analytics log with Module.qpAnalytics().
-EM_JS(void, qp_web_expose_analytics, (const char* pathText), {
+EM_JS(void, qp_web_expose_analytics, (const char* folderText, const char* pathText), {
+    FS.mkdirTree(UTF8ToString(folderText));
     const path = UTF8ToString(pathText);
-    Module.qpAnalytics = () => { try { return FS.readFile(path, {encoding: 'utf8'}); } catch (e) { return ''; } };
+    Module.qpAnalytics = () => { try { return FS.readFile(path, {encoding: "utf8"}); } catch (e) { return ""; } };
 });
 // clang-format on
 
@@ -29,8 +30,7 @@ WebHost::WebHost(std::unique_ptr<DesktopHost> desktop) : mDesktop(std::move(desk
 std::unique_ptr<WebHost> WebHost::create() {
     DesktopHost::Data data;
     data.analytics.directory = ANALYTICS_FOLDER;
-    EM_ASM({ FS.mkdirTree(UTF8ToString($0)); }, ANALYTICS_FOLDER);
-    qp_web_expose_analytics((std::string(ANALYTICS_FOLDER) + AnalyticsLog::FILE_NAME).c_str());
+    qp_web_expose_analytics(ANALYTICS_FOLDER, (std::string(ANALYTICS_FOLDER) + AnalyticsLog::FILE_NAME).c_str());
     NativeAdService::install(std::make_unique<HouseAdService>());
     return std::make_unique<WebHost>(std::make_unique<DesktopHost>(std::move(data)));
 }

@@ -320,3 +320,28 @@ TEST_F(TitleSceneTest, WithTheTutorialDoneTheTitleLeadsToTheAreaMap) {
 
 }  // namespace
 }  // namespace titletest
+
+namespace titletest {
+namespace {
+
+TEST_F(TitleSceneTest, AHostsNoticeIsShownOnEveryTitleUntilItIsCleared) {
+    std::string notice = "This browser does not let the game save";
+    SceneTitle::setHostNotice([&notice] { return notice; });
+    struct Reset {
+        ~Reset() { SceneTitle::setHostNotice(nullptr); }
+    } reset;
+    prepareAsBefore();
+    runTitle();
+    EXPECT_TRUE(isShown(SceneTitle::kMessageLabelName));
+    EXPECT_EQ(labelText(SceneTitle::kMessageLabelName), notice);
+    // The player can still start: the notice does not stand in the way of the tap.
+    tapScreen();
+    EXPECT_EQ(title()->getState(), SceneTitle::CHANGING);
+
+    notice.clear();
+    runTitle();
+    EXPECT_FALSE(isShown(SceneTitle::kMessageLabelName));
+}
+
+}  // namespace
+}  // namespace titletest
