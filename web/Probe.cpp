@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "area/AreaMediator.h"
+#include "area/AreaStageNode.h"
 #include "area/SceneArea.h"
 #include "area/SceneTutorialArea.h"
 #include "area/StageCoordinator.h"
@@ -23,6 +24,7 @@
 #include "puzzle/SceneGameMain.h"
 #include "puzzle/StageData.h"
 #include "ui/AlertDialog.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/KeyTouch.h"
 #include "ui/PageDialog.h"
 #include "ui/TouchSprite.h"

@@ -62,6 +62,10 @@ struct Rect {
 };
 
 struct Color3B {
+    // Constructors, not aggregate initialisation only: the browser build's compiler has no C++20
+    // parenthesised aggregate initialisation.
+    constexpr Color3B() = default;
+    constexpr Color3B(uint8_t red, uint8_t green, uint8_t blue) : r(red), g(green), b(blue) {}
     uint8_t r = 255, g = 255, b = 255;
     constexpr bool operator==(const Color3B&) const = default;
     static const Color3B WHITE, BLACK, RED, GREEN, BLUE, YELLOW, GRAY;

@@ -90,7 +90,8 @@ EM_JS(void, qp_store_sync, (), {
     changed.sort((a, b) => isJournal(b[0]) - isJournal(a[0]));
     gone.sort((a, b) => isJournal(a) - isJournal(b));
     try {
-        for (const [name, node, state] of changed) {
+        for (const entry of changed) {
+            const name = entry[0], node = entry[1], state = entry[2];
             const bytes = node.contents.subarray(0, node.usedBytes);
             let text = "";
             for (let i = 0; i < bytes.length; i += 0x8000)
