@@ -20,6 +20,7 @@
 #include "engine/web/WebRun.h"
 #include "gacha/SceneGacha.h"
 #include "puzzle/EffectClear.h"
+#include "puzzle/Field.h"
 #include "puzzle/GameController.h"
 #include "puzzle/SceneGameMain.h"
 #include "puzzle/StageData.h"
@@ -27,20 +28,25 @@
 #include "ui/ConfirmDialog.h"
 #include "ui/KeyTouch.h"
 #include "ui/PageDialog.h"
+#include "ui/TouchDataManager.h"
 #include "ui/TouchSprite.h"
 
 namespace webprobe {
 
 namespace {
 
-// A node's anchor point in the page's CSS pixels (origin top left).
-nlohmann::json cssOf(const eng::Node* node) {
-    const eng::Vec2 design = node->convertToWorldSpaceAR(eng::Vec2(0, 0));
+// A design point (y up) in the page's CSS pixels (origin top left).
+nlohmann::json cssOf(eng::Vec2 design) {
     const eng::ViewMapping& view = eng::Director::getInstance()->getView();
     const double ratio = emscripten_get_device_pixel_ratio();
     const double x = (design.x * view.scaleX + view.viewport.origin.x) / ratio;
     const double y = (view.frameSize.height - (design.y * view.scaleY + view.viewport.origin.y)) / ratio;
     return {x, y};
+}
+
+// A node's anchor point in CSS pixels.
+nlohmann::json cssOf(const eng::Node* node) {
+    return cssOf(node->convertToWorldSpaceAR(eng::Vec2(0, 0)));
 }
 
 bool shown(const eng::Node* node) {
@@ -51,6 +57,11 @@ bool shown(const eng::Node* node) {
 
 void addTarget(nlohmann::json& targets, const char* name, const eng::Node* node) {
     if (node && shown(node)) targets[name] = cssOf(node);
+}
+
+// A dialog on screen that has finished popping in, so its buttons take touches.
+bool settled(const Dialog* dialog) {
+    return dialog && shown(dialog) && dialog->getBody() && dialog->getBody()->getScale() == 1.0f;
 }
 
 // The buttons under a node, in drawing order.
@@ -73,7 +84,15 @@ std::string stateJson() {
     eng::Embedding* game = eng::web::embedding();
     out["frames"] = game ? game->frames() : 0;
     out["paused"] = game ? game->isPaused() : false;
+    // Before the game runs (the assets still loading) nothing is read: the settings store would fix its
+    // file before the page has set the data folder.
+    if (!game) {
+        out["scene"] = "";
+        out["targets"] = nlohmann::json::object();
+        return out.dump();
+    }
     out["notice"] = eng::web::problem();
+    out["touchLocked"] = TouchDataManager::getInstance()->isLocked();
     out["tutorialDone"] = UserDefaultManager::getInstance()->getBool(UserDefaultManager::IS_TUTORIAL_AREA_DONE);
     const eng::ViewMapping& view = eng::Director::getInstance()->getView();
     // What maps design units (y up) to CSS pixels, for places the tests know in design units.
@@ -87,21 +106,24 @@ std::string stateJson() {
         name = "title";
     } else if (SceneTutorialArea* tutorial = SceneTutorialArea::find(scene)) {
         name = "tutorial_area";
-        if (AlertDialog* invitation = tutorial->getInvitation(); invitation && shown(invitation))
+        if (AlertDialog* invitation = tutorial->getInvitation(); settled(invitation))
             if (auto buttons = buttonsIn(invitation); !buttons.empty())
                 addTarget(targets, "invitation_button", buttons.front());
-        addTarget(targets, "stage_square", tutorial->getStageSquare());
+        // The square takes a touch once the invitation has gone (closing, it still takes every touch)
+        // and the character hops.
+        const AlertDialog* invitation = tutorial->getInvitation();
+        if (tutorial->isHopping() && !(invitation && shown(invitation))) addTarget(targets, "stage_square", tutorial->getStageSquare());
     } else if (SceneArea* area = SceneArea::find(scene)) {
         name = "area";
         if (area::AreaMediator* mediator = area->getMediator()) {
             int number = 1;
             for (const auto* node : mediator->getStage()->getStageNodes())
                 addTarget(targets, ("stage_" + std::to_string(number++)).c_str(), node);
-            if (auto* dialog = mediator->getStage()->getPlayDialog(); dialog && shown(dialog))
+            if (auto* dialog = mediator->getStage()->getPlayDialog(); settled(dialog))
                 if (auto buttons = buttonsIn(dialog); !buttons.empty())
                     addTarget(targets, "play_button", buttons.front());
         }
-        if (PageDialog* explanation = TutorialArea::getInstance()->getDialog(); explanation && shown(explanation)) {
+        if (PageDialog* explanation = TutorialArea::getInstance()->getDialog(); settled(explanation)) {
             addTarget(targets, "explanation_next", explanation->getNextBtn());
             addTarget(targets, "explanation_close", explanation->getCloseBtn());
         }
@@ -117,15 +139,26 @@ std::string stateJson() {
         play["solution"] = solution;
         if (GameController* controller = puzzle->getController()) {
             play["decided"] = controller->isResultDecided();
+            play["state"] = int(controller->getState());
             play["result"] = int(controller->getResult());
         }
         out["puzzle"] = play;
-        addTarget(targets, "board", puzzle);
+        // Flicks are taken while the play runs (not during the entrance, a guide or a menu).
+        GameController* controller = puzzle->getController();
+        if (controller && controller->isState(GameController::NORMAL) && controller->canFlick() &&
+            !controller->getField()->isEffect() && !KeyTouch::findTopDialog(scene))
+            targets["board"] = cssOf(SceneGameMain::flickStartPoint());
         addTarget(targets, "clear_back", KeyTouch::findButton(puzzle, EffectClear::kBackButton));
     } else if (scene->getChildrenCount() && dynamic_cast<SceneGacha*>(scene->getChildren().front())) {
         name = "gacha";
     } else if (scene->getChildrenCount() && dynamic_cast<SceneCollection*>(scene->getChildren().front())) {
         name = "collection";
+    }
+    // The dialog on top (a guide, a notice), with the button that takes it away once it has popped in.
+    if (Dialog* top = scene ? KeyTouch::findTopDialog(scene) : nullptr) {
+        out["dialog"] = true;
+        if (settled(top))
+            if (TouchSprite* button = KeyTouch::findDismissButton(top)) addTarget(targets, "dialog_dismiss", button);
     }
     out["scene"] = name;
     out["targets"] = targets;

@@ -82,16 +82,20 @@ Dialog* KeyTouch::findTopDialog(eng::Node* root) {
     return top;
 }
 
+TouchSprite* KeyTouch::findDismissButton(Dialog* dialog) {
+    for (const char* file : {DialogUtil::kCloseButtonFile, "image/common/util/button_close.png",
+                             DialogUtil::kNoButtonFile, PageDialog::kNextButtonFile}) {
+        if (TouchSprite* button = findButton(dialog, file)) return button;
+    }
+    return nullptr;
+}
+
 KeyTouch::eDISMISS KeyTouch::dismissTopDialog(eng::Node* root) {
     Dialog* dialog = findTopDialog(root);
     if (!dialog) return NO_DIALOG;
     // Popping in or shrinking away: its buttons are not where they will be.
     if (dialog->getBody() && dialog->getBody()->getScale() != 1.0f) return BUSY;
-    TouchSprite* button = nullptr;
-    for (const char* file : {DialogUtil::kCloseButtonFile, "image/common/util/button_close.png",
-                             DialogUtil::kNoButtonFile, PageDialog::kNextButtonFile}) {
-        if ((button = findButton(dialog, file))) break;
-    }
+    TouchSprite* button = findDismissButton(dialog);
     if (!button) return NO_BUTTON;
     if (button->isClickAnimating()) return BUSY;
     tap(button);

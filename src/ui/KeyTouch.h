@@ -35,6 +35,8 @@ public:
     static TouchSprite* findButton(eng::Node* root, const std::string& file);
     // The visible dialog drawn last under `root`, or null.
     static Dialog* findTopDialog(eng::Node* root);
+    // The button that takes a dialog away: close (or no), else the next page; null when it has none.
+    static TouchSprite* findDismissButton(Dialog* dialog);
     // Presses the button that takes the top dialog away: close (or no), else the next page.
     static eDISMISS dismissTopDialog(eng::Node* root);
 };

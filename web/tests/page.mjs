@@ -65,18 +65,11 @@ export async function load(page, url) {
   return waitFor(page, 'the title', s => s.scene === 'title' && s.frames > 30, 60000);
 }
 
-export async function touch(page, type, points) {
-  const client = await page.createCDPSession();
-  await client.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map(([x, y], id) => ({x, y, id, radiusX: 4, radiusY: 4, force: 1})),
-  });
-  await client.detach();
-}
-
+// Touches go through puppeteer's touchscreen: the DevTools protocol's touch events, as a finger makes them.
 export async function tap(page, [x, y]) {
-  await touch(page, 'touchStart', [[x, y]]);
+  await page.touchscreen.touchStart(x, y);
   await new Promise(done => setTimeout(done, 60));
-  await touch(page, 'touchEnd', []);
+  await page.touchscreen.touchEnd();
 }
 
 const STEP = {U: [0, -1], D: [0, 1], R: [1, 0], L: [-1, 0]};
@@ -84,24 +77,37 @@ const STEP = {U: [0, -1], D: [0, 1], R: [1, 0], L: [-1, 0]};
 // A finger's flick: down, a few moves 60 CSS pixels along the direction, up.
 export async function flick(page, [x, y], direction) {
   const [dx, dy] = STEP[direction];
-  await touch(page, 'touchStart', [[x, y]]);
+  await page.touchscreen.touchStart(x, y);
   for (let i = 1; i <= 4; ++i) {
     await new Promise(done => setTimeout(done, 20));
-    await touch(page, 'touchMove', [[x + dx * 15 * i, y + dy * 15 * i]]);
+    await page.touchscreen.touchMove(x + dx * 15 * i, y + dy * 15 * i);
   }
-  await touch(page, 'touchEnd', []);
+  await page.touchscreen.touchEnd();
 }
 
-// Plays the puzzle on screen with its stored solution, waiting for each slide to settle.
+// Plays the puzzle on screen with its stored solution as a person would: a guide that pops up is paged
+// through and closed with its buttons, and each flick waits for the board to settle.
 export async function playSolution(page) {
-  const start = await waitFor(page, 'a puzzle ready to play', s => s.scene === 'puzzle' && s.targets.board);
+  const start = await waitFor(page, 'a puzzle', s => s.scene === 'puzzle');
   const solution = start.puzzle.solution;
   if (!solution) throw new Error('the stage has no stored solution');
+  const ready = async () => {
+    for (;;) {
+      const s = await waitFor(page, 'the board or a guide',
+                              s => s.targets.board || s.targets.dialog_dismiss || (s.puzzle && s.puzzle.decided));
+      if (!s.targets.dialog_dismiss) return s;
+      await tap(page, s.targets.dialog_dismiss);
+      await waitFor(page, 'the guide to turn', t => t.frames > s.frames + 20);
+    }
+  };
   for (const direction of solution) {
-    const before = (await state(page)).frames;
-    await flick(page, start.targets.board, direction);
-    await waitFor(page, 'the slide to settle', s => s.frames > before + 45);
+    const s = await ready();
+    if (s.puzzle.decided) break;
+    await flick(page, s.targets.board, direction);
+    // The slide starts in the frames after the finger lifts; the board is ready again after it.
+    await waitFor(page, 'the slide', t => t.frames > s.frames + 30 || t.puzzle.decided, 5000);
   }
+  await ready();
   return waitFor(page, 'the result', s => s.puzzle && s.puzzle.decided, 20000);
 }
 
