@@ -16,6 +16,7 @@
 #include "data/AreaUserData.h"
 #include "data/UserDefaultManager.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/web/BrowserStore.h"
 #include "engine/web/WebRun.h"
 #include "gacha/SceneGacha.h"
@@ -160,8 +161,11 @@ std::string stateJson() {
         if (settled(top))
             if (TouchSprite* button = KeyTouch::findDismissButton(top)) addTarget(targets, "dialog_dismiss", button);
     }
+    // While scenes change (the 1.5 s fade) nothing takes a touch.
+    const bool changing = dynamic_cast<eng::TransitionFade*>(scene) != nullptr;
+    out["changing"] = changing;
     out["scene"] = name;
-    out["targets"] = targets;
+    out["targets"] = changing ? nlohmann::json::object() : targets;
     return out.dump();
 }
 

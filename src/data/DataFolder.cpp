@@ -2,7 +2,9 @@
 #include "data/DataFolder.h"
 
 #include <fcntl.h>
+#if __has_include(<linux/fs.h>)
 #include <linux/fs.h>
+#endif
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -47,9 +49,14 @@ std::string fileWriteProblem(const std::string& path, const char* what, bool wri
         if (errno == ENOENT) return "";
         return std::string(what) + " " + path + " cannot be written: " + std::strerror(errno);
     }
-    // Root may open an immutable file for writing on some systems and fail only at the write.
+    // Root may open an immutable file for writing on some systems and fail only at the write. (A browser's
+    // in-memory folder has no such flags.)
+#ifdef FS_IOC_GETFLAGS
     int flags = 0;
     const bool fixed = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
+#else
+    const bool fixed = false;
+#endif
     ::close(fd);
     if (fixed) return std::string(what) + " " + path + " cannot be written: it is marked immutable or append-only";
     return "";
