@@ -38,6 +38,20 @@ EM_JS(void, qp_store_restore, (const char* folderText, const char* prefixText), 
         return;
     }
     store.storage = storage;
+    // One tab saves at a time, as one process holds a native data folder: a second tab of the game plays
+    // on without saving rather than overwrite the first one's progress with its own. Nothing is saved
+    // until the browser has answered.
+    if (navigator.locks && navigator.locks.request) {
+        store.saving = false;
+        navigator.locks.request(prefix + "store", {ifAvailable: true}, lock => {
+            if (!lock) {
+                store.problem = "The game is open in another tab: progress made here is not saved.";
+                return;
+            }
+            store.saving = true;
+            return new Promise(() => {});  // held until the page closes
+        });
+    }
     for (let i = 0; i < storage.length; ++i) {
         const key = storage.key(i);
         if (!key || !key.startsWith(prefix)) continue;

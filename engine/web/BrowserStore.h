@@ -17,6 +17,7 @@ namespace eng::web {
 
 // Fills `folder` (created when missing) from the entries stored under `keyPrefix`. When the browser
 // refuses its storage (private mode, storage switched off), the folder starts empty and problem() says so.
+// Only one tab of the game saves: in a second one problem() says that its progress is not saved.
 void restoreFolder(const std::string& folder, const std::string& keyPrefix);
 
 // Stores what changed in the folder since the last sync: after each frame and when the page is hidden.

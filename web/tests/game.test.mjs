@@ -112,3 +112,27 @@ test('a hidden page pauses the game and its sound, and a shown one goes on', asy
   await page.waitForFunction(() => Module.qpAudio.context.state === 'running', {timeout: 5000});
   assert.deepEqual(session.errors.filter(e => !/favicon/.test(e)), [], 'no errors on the page');
 });
+
+test('a store the browser refuses, or one another tab holds, is said on the title and the game plays on',
+     async () => {
+  const {page, url} = session;
+  const cases = [
+    {name: 'storage switched off', expect: /does not let the game save/, prepare: p => p.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'localStorage', {get() { throw new DOMException('denied', 'SecurityError'); }});
+    })},
+    {name: 'a second tab', expect: /open in another tab/, prepare: async () => {}},
+  ];
+  await load(page, url);  // the first tab holds the store
+  for (const c of cases) {
+    const other = await page.browser().newPage();
+    await other.emulate({viewport: page.viewport(), userAgent: await page.browser().userAgent()});
+    await c.prepare(other);
+    const s = await load(other, url);
+    assert.match(s.notice, c.expect, c.name);
+    const message = await waitFor(other, 'the title', s => s.scene === 'title');
+    assert.ok(message.frames > 0, c.name);
+    await tap(other, [195, 600]);
+    await waitFor(other, `play goes on (${c.name})`, s => s.scene !== 'title' && !s.changing);
+    await other.close();
+  }
+});
