@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "engine/base/Error.h"
-#include "engine/platform/FileUtils.h"
 
 namespace eng {
 
@@ -47,21 +46,6 @@ Image decodePng(const std::vector<uint8_t>& bytes, const std::string& name) {
     if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr))
         throw FormatError(name, std::string("damaged PNG image: ") + png.message);
     return image;
-}
-
-void premultiplyAlpha(const std::vector<uint8_t>& rgba, std::vector<uint8_t>& out) {
-    out.resize(rgba.size());
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        unsigned a = rgba[i + 3];
-        out[i] = uint8_t((rgba[i] * a + 127) / 255);
-        out[i + 1] = uint8_t((rgba[i + 1] * a + 127) / 255);
-        out[i + 2] = uint8_t((rgba[i + 2] * a + 127) / 255);
-        out[i + 3] = uint8_t(a);
-    }
-}
-
-Image loadPng(const std::string& file) {
-    return decodePng(FileUtils::getInstance()->getDataFromFile(file), file);
 }
 
 void savePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {

@@ -17,16 +17,32 @@
 #include <memory>
 
 #include "engine/base/Error.h"
-#include "engine/platform/FileUtils.h"
 
 namespace eng {
 
-Image decodePng(const std::vector<uint8_t>& bytes, const std::string& name) {
+namespace {
+
+// The checks before stb_image reads: it takes an int size and would read other formats' headers.
+void checkPng(const std::vector<uint8_t>& bytes, const std::string& name) {
     if (bytes.empty()) throw FormatError(name, "not a PNG image: the file is empty");
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
         throw FormatError(name, "not a PNG image: no PNG signature");
     if (bytes.size() > size_t(INT_MAX)) throw FormatError(name, "PNG image too large");
+}
+
+}  // namespace
+
+Image::Size pngSize(const std::vector<uint8_t>& bytes, const std::string& name) {
+    checkPng(bytes, name);
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels))
+        throw FormatError(name, std::string("not a PNG image: ") + stbi_failure_reason());
+    return Image::Size{width, height};
+}
+
+Image decodePng(const std::vector<uint8_t>& bytes, const std::string& name) {
+    checkPng(bytes, name);
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 4), &stbi_image_free);
@@ -36,10 +52,6 @@ Image decodePng(const std::vector<uint8_t>& bytes, const std::string& name) {
     image.height = height;
     image.rgba.assign(pixels.get(), pixels.get() + size_t(width) * size_t(height) * 4);
     return image;
-}
-
-Image loadPng(const std::string& file) {
-    return decodePng(FileUtils::getInstance()->getDataFromFile(file), file);
 }
 
 void savePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
