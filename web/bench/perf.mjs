@@ -54,7 +54,7 @@ async function firstTitleFrameMs(page, url) {
 function native(game, args, clicks) {
   const shots = clicks.map(p => `sleep 2.5; wid=$(xdotool search --onlyvisible --name . | head -1); ` +
                                 `xdotool mousemove --window "$wid" ${p} click 1;`).join(' ');
-  const script = `"$0" "$@" --frames 900 --show-stats 2>&1 & pid=$!; ${shots} wait $pid`;
+  const script = `"$0" "$@" --frames 900 --stats 2>&1 & pid=$!; ${shots} wait $pid`;
   const text = execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1400x24', 'bash', '-c', script, game, ...args],
                             {encoding: 'utf8'});
   const m = /frame time avg ([\d.]+) ms/.exec(text);
