@@ -5,13 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SceneTitle.h"
 #include "area/AreaMediator.h"
 #include "area/AreaStageNode.h"
 #include "area/SceneArea.h"
 #include "area/SceneTutorialArea.h"
 #include "area/StageCoordinator.h"
 #include "area/TutorialArea.h"
-#include "app/SceneTitle.h"
 #include "collection/SceneCollection.h"
 #include "data/AreaUserData.h"
 #include "data/UserDefaultManager.h"
@@ -65,16 +65,6 @@ bool settled(const Dialog* dialog) {
     return dialog && shown(dialog) && dialog->getBody() && dialog->getBody()->getScale() == 1.0f;
 }
 
-// The buttons under a node, in drawing order.
-std::vector<TouchSprite*> buttonsIn(eng::Node* root) {
-    std::vector<TouchSprite*> out;
-    for (eng::Node* child : root->getChildren()) {
-        if (auto* button = dynamic_cast<TouchSprite*>(child)) out.push_back(button);
-        for (TouchSprite* inner : buttonsIn(child)) out.push_back(inner);
-    }
-    return out;
-}
-
 const char* kDirections = "UDRL";  // GameDefine::eDIRECTION order: UP, DOWN, RIGHT, LEFT
 
 }  // namespace
@@ -94,11 +84,15 @@ std::string stateJson() {
     }
     out["notice"] = eng::web::problem();
     out["touchLocked"] = TouchDataManager::getInstance()->isLocked();
-    out["tutorialDone"] = UserDefaultManager::getInstance()->getBool(UserDefaultManager::IS_TUTORIAL_AREA_DONE);
+    out["tutorialDone"] =
+        UserDefaultManager::getInstance()->getBool(UserDefaultManager::IS_TUTORIAL_AREA_DONE);
     const eng::ViewMapping& view = eng::Director::getInstance()->getView();
     // What maps design units (y up) to CSS pixels, for places the tests know in design units.
-    out["view"] = {{"scaleX", view.scaleX}, {"scaleY", view.scaleY}, {"x", view.viewport.origin.x},
-                   {"y", view.viewport.origin.y}, {"frameHeight", view.frameSize.height},
+    out["view"] = {{"scaleX", view.scaleX},
+                   {"scaleY", view.scaleY},
+                   {"x", view.viewport.origin.x},
+                   {"y", view.viewport.origin.y},
+                   {"frameHeight", view.frameSize.height},
                    {"ratio", emscripten_get_device_pixel_ratio()}};
     nlohmann::json targets = nlohmann::json::object();
     std::string name;
@@ -108,12 +102,13 @@ std::string stateJson() {
     } else if (SceneTutorialArea* tutorial = SceneTutorialArea::find(scene)) {
         name = "tutorial_area";
         if (AlertDialog* invitation = tutorial->getInvitation(); settled(invitation))
-            if (auto buttons = buttonsIn(invitation); !buttons.empty())
+            if (auto buttons = KeyTouch::buttonsIn(invitation); !buttons.empty())
                 addTarget(targets, "invitation_button", buttons.front());
         // The square takes a touch once the invitation has gone (closing, it still takes every touch)
         // and the character hops.
         const AlertDialog* invitation = tutorial->getInvitation();
-        if (tutorial->isHopping() && !(invitation && shown(invitation))) addTarget(targets, "stage_square", tutorial->getStageSquare());
+        if (tutorial->isHopping() && !(invitation && shown(invitation)))
+            addTarget(targets, "stage_square", tutorial->getStageSquare());
     } else if (SceneArea* area = SceneArea::find(scene)) {
         name = "area";
         if (area::AreaMediator* mediator = area->getMediator()) {
@@ -121,7 +116,7 @@ std::string stateJson() {
             for (const auto* node : mediator->getStage()->getStageNodes())
                 addTarget(targets, ("stage_" + std::to_string(number++)).c_str(), node);
             if (auto* dialog = mediator->getStage()->getPlayDialog(); settled(dialog))
-                if (auto buttons = buttonsIn(dialog); !buttons.empty())
+                if (auto buttons = KeyTouch::buttonsIn(dialog); !buttons.empty())
                     addTarget(targets, "play_button", buttons.front());
         }
         if (PageDialog* explanation = TutorialArea::getInstance()->getDialog(); settled(explanation)) {
@@ -159,7 +154,8 @@ std::string stateJson() {
     if (Dialog* top = scene ? KeyTouch::findTopDialog(scene) : nullptr) {
         out["dialog"] = true;
         if (settled(top))
-            if (TouchSprite* button = KeyTouch::findDismissButton(top)) addTarget(targets, "dialog_dismiss", button);
+            if (TouchSprite* button = KeyTouch::findDismissButton(top))
+                addTarget(targets, "dialog_dismiss", button);
     }
     // While scenes change (the 1.5 s fade) nothing takes a touch.
     const bool changing = dynamic_cast<eng::TransitionFade*>(scene) != nullptr;

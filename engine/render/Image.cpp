@@ -19,15 +19,20 @@ struct PngImageGuard {
     ~PngImageGuard() { png_image_free(image); }
 };
 
+// Reads a PNG's header into `png`; throws FormatError naming the file when it is not a PNG.
+void beginRead(png_image& png, const std::vector<uint8_t>& bytes, const std::string& name) {
+    if (bytes.empty()) throw FormatError(name, "not a PNG image: the file is empty");
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+        throw FormatError(name, std::string("not a PNG image: ") + png.message);
+}
+
 }  // namespace
 
 Image::Size pngSize(const std::vector<uint8_t>& bytes, const std::string& name) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     PngImageGuard guard{&png};
-    if (bytes.empty()) throw FormatError(name, "not a PNG image: the file is empty");
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
-        throw FormatError(name, std::string("not a PNG image: ") + png.message);
+    beginRead(png, bytes, name);
     return Image::Size{int(png.width), int(png.height)};
 }
 
@@ -35,9 +40,7 @@ Image decodePng(const std::vector<uint8_t>& bytes, const std::string& name) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     PngImageGuard guard{&png};
-    if (bytes.empty()) throw FormatError(name, "not a PNG image: the file is empty");
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
-        throw FormatError(name, std::string("not a PNG image: ") + png.message);
+    beginRead(png, bytes, name);
     png.format = PNG_FORMAT_RGBA;
     Image image;
     image.width = int(png.width);

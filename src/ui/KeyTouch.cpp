@@ -76,6 +76,15 @@ TouchSprite* KeyTouch::findButton(eng::Node* root, const std::string& file) {
     return nullptr;
 }
 
+std::vector<TouchSprite*> KeyTouch::buttonsIn(eng::Node* root) {
+    std::vector<TouchSprite*> out;
+    for (eng::Node* child : root->getChildren()) {
+        if (auto* button = dynamic_cast<TouchSprite*>(child)) out.push_back(button);
+        for (TouchSprite* inner : buttonsIn(child)) out.push_back(inner);
+    }
+    return out;
+}
+
 Dialog* KeyTouch::findTopDialog(eng::Node* root) {
     Dialog* top = nullptr;
     if (root) collectDialogs(root, top);

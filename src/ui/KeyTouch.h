@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/math/Geometry.h"
 
@@ -33,6 +34,9 @@ public:
     static void tap(const eng::Node* node);
     // The visible picture button under `root` showing the file (the end of its picture's path), or null.
     static TouchSprite* findButton(eng::Node* root, const std::string& file);
+    // Every picture button under a node, depth first in the order they were added (a dialog's yes before
+    // its no).
+    static std::vector<TouchSprite*> buttonsIn(eng::Node* root);
     // The visible dialog drawn last under `root`, or null.
     static Dialog* findTopDialog(eng::Node* root);
     // The button that takes a dialog away: close (or no), else the next page; null when it has none.

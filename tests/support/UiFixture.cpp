@@ -13,6 +13,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "ui/KeyTouch.h"
 #include "ui/TouchDataManager.h"
 #include "ui/TouchSprite.h"
 
@@ -56,12 +57,7 @@ void writeToolkitAssets(const std::string& root) {
 }
 
 std::vector<TouchSprite*> buttonsIn(eng::Node* root) {
-    std::vector<TouchSprite*> out;
-    for (eng::Node* child : root->getChildren()) {
-        if (auto* button = dynamic_cast<TouchSprite*>(child)) out.push_back(button);
-        for (TouchSprite* inner : buttonsIn(child)) out.push_back(inner);
-    }
-    return out;
+    return KeyTouch::buttonsIn(root);
 }
 
 eng::Vec2 worldOf(const eng::Node* node) {

@@ -86,16 +86,11 @@ bool isSettled(const Dialog* dialog) {
            dialog->getNumberOfRunningActions() == 0;
 }
 
-void collectButtons(eng::Node* node, std::vector<TouchSprite*>& out) {
-    if (!node->isVisible()) return;
-    if (auto* button = dynamic_cast<TouchSprite*>(node); button && pressable(button)) out.push_back(button);
-    node->sortAllChildren();
-    for (eng::Node* child : node->getChildren()) collectButtons(child, out);
-}
-
+// The buttons under a node that a person could press now.
 std::vector<TouchSprite*> buttonsOf(eng::Node* node) {
     std::vector<TouchSprite*> out;
-    collectButtons(node, out);
+    for (TouchSprite* button : KeyTouch::buttonsIn(node))
+        if (pressable(button)) out.push_back(button);
     return out;
 }
 
