@@ -133,8 +133,7 @@ TEST_F(StageCoordinatorTest, OnlyTheTopOfStackedDialogsShowsItsButtons) {
     ads->jniCallbackCloseStamina();
     mHarness->step(60);
     ASSERT_TRUE(stages()->getThanksDialog()->isVisible());
-    const auto* director = eng::Director::getInstance();
-    const eng::Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
+    const eng::Rect visible = qptest::visibleArea();
     EXPECT_EQ(qptest::buttonsNotOnTop(mHarness->drawList(), stages()->getThanksDialog(), visible),
               std::vector<std::string>{});
     for (TouchSprite* below : buttonsOf(stages()->getPlayDialog()))
@@ -155,8 +154,7 @@ TEST_F(StageCoordinatorTest, ClosingTheTopDialogBringsTheOneBelowBackWhole) {
         EXPECT_FALSE(NodeUtil::isVisibleOnDisplay(below));
     tapButton(buttonsOf(stages()->getVideoErrorDialog())[0]);
     mHarness->step(60);
-    const auto* director = eng::Director::getInstance();
-    const eng::Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
+    const eng::Rect visible = qptest::visibleArea();
     EXPECT_EQ(qptest::buttonsNotOnTop(mHarness->drawList(), stages()->getStaminaDialog(), visible),
               std::vector<std::string>{});
     EXPECT_EQ(buttonsOf(stages()->getStaminaDialog()).size(), 2u);

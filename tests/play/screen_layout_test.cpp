@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "PlayFixture.h"
-#include "data/SqliteQuery.h"
-#include "engine/scene/Director.h"
+#include "ShippedPlayFixture.h"
 #include "puzzle/Field.h"
 #include "puzzle/GameCalculator.h"
 #include "puzzle/GameController.h"
@@ -19,37 +17,14 @@
 #include "puzzle/UiPuzzle.h"
 #include "stagelib/Layout.h"
 #include "support/ScreenCheck.h"
-#include "support/ShippedInstall.h"
 #include "ui/TouchSprite.h"
 
 namespace playtest {
 namespace {
 
-class ScreenLayoutTest : public PlayTest {
+class ScreenLayoutTest : public ShippedPlayTest {
 protected:
-    std::vector<std::string> searchPaths() const override { return {QP_BUILD_ASSETS, QP_SOURCE_ASSETS}; }
-    void SetUp() override {
-        if (!qptest::isShippedContentBuilt()) GTEST_SKIP() << "no compiled content in " << QP_BUILD_ASSETS;
-        PlayTest::SetUp();
-    }
-
-    // A play of a shipped stage with its hint opened, under the first area's name.
-    SceneGameMain* openShipped(int stageId) {
-        SceneGameMain::Param param = stageParam(stageId);
-        param.areaNameKey = "area_1";
-        param.isHintOpened = true;
-        SceneGameMain* scene = open(param);
-        step();
-        return scene;
-    }
-    static std::vector<int> shippedStages() {
-        return SqliteQuery::selectList<int>("select stage_id from stage order by stage_id",
-                                            [](sqlite3_stmt* s) { return SqliteQuery::columnInt(s, 0); });
-    }
-    static eng::Rect visible() {
-        const auto* director = eng::Director::getInstance();
-        return eng::Rect(director->getVisibleOrigin(), director->getVisibleSize());
-    }
+    static eng::Rect visible() { return qptest::visibleArea(); }
     // The world bounds of each cell of the live board, the board drawn by `field`.
     static std::vector<eng::Rect> cellRects(const Field* field) {
         std::vector<eng::Rect> out;

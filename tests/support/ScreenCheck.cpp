@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <typeinfo>
 
 #include "display/NodeUtil.h"
 #include "engine/headless/Harness.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "support/UiFixture.h"
@@ -15,30 +19,41 @@
 
 namespace qptest {
 
-eng::Rect boundsOf(const eng::DrawCommand& command) {
-    float x0 = command.quad[0].position.x, x1 = x0;
-    float y0 = command.quad[0].position.y, y1 = y0;
-    for (const eng::Vertex& v : command.quad) {
-        x0 = std::min(x0, v.position.x);
-        x1 = std::max(x1, v.position.x);
-        y0 = std::min(y0, v.position.y);
-        y1 = std::max(y1, v.position.y);
+namespace {
+
+eng::Rect boundsOfPoints(const eng::Vec2 (&points)[4]) {
+    eng::Vec2 lo = points[0], hi = lo;
+    for (const eng::Vec2& p : points) {
+        lo = eng::Vec2(std::min(lo.x, p.x), std::min(lo.y, p.y));
+        hi = eng::Vec2(std::max(hi.x, p.x), std::max(hi.y, p.y));
     }
-    return eng::Rect(x0, y0, x1 - x0, y1 - y0);
+    return eng::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
+bool drawsSomething(const eng::DrawCommand& c) {
+    return c.opacity > 0 && c.quad[0].color.a > 0;
+}
+
+// Whether the command's pixels show at the point: inside its quad and its clip.
+bool showsAt(const eng::DrawCommand& c, eng::Vec2 point) {
+    return drawsSomething(c) && (!c.hasClip || c.clip.containsPoint(point)) &&
+           boundsOf(c).containsPoint(point);
+}
+
+}  // namespace
+
+eng::Rect boundsOf(const eng::DrawCommand& command) {
+    const eng::Vec2 corners[4] = {command.quad[0].position, command.quad[1].position,
+                                  command.quad[2].position, command.quad[3].position};
+    return boundsOfPoints(corners);
 }
 
 eng::Rect worldRect(const eng::Node* node, const eng::Rect& local) {
-    const eng::Vec2 corners[4] = {{local.getMinX(), local.getMinY()},
-                                  {local.getMaxX(), local.getMinY()},
-                                  {local.getMinX(), local.getMaxY()},
-                                  {local.getMaxX(), local.getMaxY()}};
-    eng::Vec2 lo = node->convertToWorldSpace(corners[0]), hi = lo;
-    for (const eng::Vec2& c : corners) {
-        const eng::Vec2 w = node->convertToWorldSpace(c);
-        lo = eng::Vec2(std::min(lo.x, w.x), std::min(lo.y, w.y));
-        hi = eng::Vec2(std::max(hi.x, w.x), std::max(hi.y, w.y));
-    }
-    return eng::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    const eng::Vec2 corners[4] = {node->convertToWorldSpace({local.getMinX(), local.getMinY()}),
+                                  node->convertToWorldSpace({local.getMaxX(), local.getMinY()}),
+                                  node->convertToWorldSpace({local.getMinX(), local.getMaxY()}),
+                                  node->convertToWorldSpace({local.getMaxX(), local.getMaxY()})};
+    return boundsOfPoints(corners);
 }
 
 bool isUnder(const eng::Node* node, const eng::Node* root) {
@@ -55,12 +70,14 @@ std::vector<eng::Rect> drawnBounds(const eng::DrawList& list, const eng::Node* r
 }
 
 const eng::DrawCommand* topmostAt(const eng::DrawList& list, eng::Vec2 point) {
-    for (auto it = list.commands.rbegin(); it != list.commands.rend(); ++it) {
-        if (it->opacity == 0 || it->quad[0].color.a == 0) continue;
-        if (it->hasClip && !it->clip.containsPoint(point)) continue;
-        if (boundsOf(*it).containsPoint(point)) return &*it;
-    }
+    for (auto it = list.commands.rbegin(); it != list.commands.rend(); ++it)
+        if (showsAt(*it, point)) return &*it;
     return nullptr;
+}
+
+eng::Rect visibleArea() {
+    const auto* director = eng::Director::getInstance();
+    return eng::Rect(director->getVisibleOrigin(), director->getVisibleSize());
 }
 
 std::string describe(const eng::Rect& r) {
@@ -87,7 +104,88 @@ std::string nameOf(const eng::Node* node) {
     return "a node named \"" + node->getName() + "\"" + chain;
 }
 
+// Where a label's command puts the pixels of its letters (those at least a quarter opaque), cut by its
+// clip; nothing when it draws no such pixel there.
+std::optional<eng::Rect> inkOf(const eng::DrawCommand& c) {
+    const eng::LabelBitmap& bitmap = c.label->rasterize();
+    int x0 = bitmap.width, y0 = bitmap.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x)
+            if (bitmap.rgba[(size_t(y) * size_t(bitmap.width) + size_t(x)) * 4 + 3] >= 64) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return std::nullopt;
+    // The quad covers the bitmap: bottom-left, bottom-right, top-left, top-right; rows run top down.
+    const eng::Vec2 origin = c.quad[0].position;
+    const eng::Vec2 across = c.quad[1].position - origin, up = c.quad[2].position - origin;
+    auto at = [&](int x, int rowsFromTop) {
+        return origin + across * (float(x) / float(bitmap.width)) +
+               up * (1.0f - float(rowsFromTop) / float(bitmap.height));
+    };
+    const eng::Vec2 corners[4] = {at(x0, y1 + 1), at(x1 + 1, y1 + 1), at(x0, y0), at(x1 + 1, y0)};
+    eng::Rect ink = boundsOfPoints(corners);
+    if (c.hasClip) ink = ink.intersection(c.clip);
+    if (ink.size.width <= 0 || ink.size.height <= 0) return std::nullopt;
+    return ink;
+}
+
+// Everything the node drew in the list, as one rectangle cut by the clip of the command given.
+eng::Rect pictureBounds(const eng::DrawList& list, const eng::DrawCommand& piece) {
+    eng::Rect all = boundsOf(piece);
+    for (const eng::DrawCommand& c : list.commands) {
+        if (c.node != piece.node || !drawsSomething(c)) continue;
+        const eng::Rect r = boundsOf(c);
+        const float x0 = std::min(all.getMinX(), r.getMinX()), y0 = std::min(all.getMinY(), r.getMinY());
+        const float x1 = std::max(all.getMaxX(), r.getMaxX()), y1 = std::max(all.getMaxY(), r.getMaxY());
+        all = eng::Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    return piece.hasClip ? all.intersection(piece.clip) : all;
+}
+
+bool contains(const eng::Rect& outer, const eng::Rect& inner) {
+    constexpr float kSlack = 0.5f;  // rounding of the text's pixel grid
+    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack &&
+           inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
+}
+
 }  // namespace
+
+std::vector<std::string> labelsOffTheirPicture(const eng::DrawList& list, const eng::Node* root,
+                                               const eng::Rect& visible) {
+    std::vector<std::string> problems;
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        const eng::DrawCommand& text = list.commands[i];
+        if (text.kind != eng::DrawCommand::Kind::Text || !drawsSomething(text) || !isUnder(text.node, root))
+            continue;
+        const std::optional<eng::Rect> ink = inkOf(text);
+        if (!ink) continue;
+        if (!visible.intersectsRect(*ink)) continue;  // a part of a scrolled field away from the window
+        const std::string name = nameOf(text.node) + " at " + describe(*ink);
+        if (!contains(visible, *ink)) {
+            problems.push_back(name + " is cut by the screen's edge");
+            continue;
+        }
+        // A label is written on a picture when its centre lies well inside it: one that straddles a
+        // picture's edge (a count under a padlock) is written on what lies beneath.
+        const float inset = std::min(ink->size.width, ink->size.height) / 4;
+        const eng::Rect centre(ink->getMidX() - inset, ink->getMidY() - inset, 2 * inset, 2 * inset);
+        for (size_t j = i; j-- > 0;) {
+            const eng::DrawCommand& under = list.commands[j];
+            if (under.kind == eng::DrawCommand::Kind::Text || !drawsSomething(under)) continue;
+            const eng::Rect shown =
+                under.hasClip ? boundsOf(under).intersection(under.clip) : boundsOf(under);
+            if (!contains(shown, centre)) continue;
+            const eng::Rect picture = pictureBounds(list, under);
+            if (!contains(picture, *ink))
+                problems.push_back(name + " runs out of " + nameOf(under.node) + " at " + describe(picture));
+            break;
+        }
+    }
+    return problems;
+}
 
 std::vector<std::string> buttonsNotOnTop(const eng::DrawList& list, eng::Node* root,
                                          const eng::Rect& visible) {
@@ -110,6 +208,20 @@ std::vector<std::string> buttonsNotOnTop(const eng::DrawList& list, eng::Node* r
         }
     }
     return problems;
+}
+
+std::string unexplained(const std::string& screen, const std::vector<std::string>& lines,
+                        const std::vector<KnownFault>& known) {
+    std::string out;
+    for (const std::string& line : lines) {
+        const auto explains = [&line](const KnownFault& k) { return line.find(k.part) != std::string::npos; };
+        const auto found = std::find_if(known.begin(), known.end(), explains);
+        if (found != known.end())
+            std::cout << screen << ": known fault (" << found->fault << "): " << line << "\n";
+        else
+            out += (out.empty() ? screen + ":" : std::string()) + "\n  " + line;
+    }
+    return out;
 }
 
 }  // namespace qptest

@@ -1,5 +1,6 @@
 // Layout checks on what a frame draws: where a node's commands lie on screen, what is drawn topmost at a
-// point, and the buttons that cannot be seen or pressed because something else is drawn over them.
+// point, the buttons that cannot be seen or pressed because something else is drawn over them, and the
+// labels whose letters run off the picture they are written on.
 #pragma once
 
 #include <string>
@@ -25,6 +26,8 @@ std::vector<eng::Rect> drawnBounds(const eng::DrawList& list, const eng::Node* r
 // The last command of the list drawn over the point (null when none). Invisible commands (no opacity)
 // do not count.
 const eng::DrawCommand* topmostAt(const eng::DrawList& list, eng::Vec2 point);
+// The part of the design area the window shows.
+eng::Rect visibleArea();
 // "rect" as text for messages: "(x, y) to (x, y)".
 std::string describe(const eng::Rect& rect);
 
@@ -33,5 +36,25 @@ std::string describe(const eng::Rect& rect);
 // something under it.
 std::vector<std::string> buttonsNotOnTop(const eng::DrawList& list, eng::Node* root,
                                          const eng::Rect& visible);
+
+// For every label drawn under root and seen in the visible area: a line naming it when its ink (the
+// pixels of its letters) is cut by the area's edge, or runs out of the picture it is written on. That
+// picture is the one drawn last before the label that holds the ink's centre well inside (by a quarter
+// of the ink's smaller side); its bounds are everything its node drew (all nine pieces of a stretched
+// frame), cut by its clip. A label written straight on a colour layer or a screen's background passes
+// when it lies on screen.
+std::vector<std::string> labelsOffTheirPicture(const eng::DrawList& list, const eng::Node* root,
+                                               const eng::Rect& visible);
+
+// A fault a test knows of and leaves to other work: a check's line containing `part` is printed as known,
+// naming `fault`, instead of failing the test.
+struct KnownFault {
+    std::string part;
+    std::string fault;
+};
+// The lines of a check that no known fault explains, each on a line of its own after the screen's name
+// ("" when there are none); the explained ones are printed with their fault.
+std::string unexplained(const std::string& screen, const std::vector<std::string>& lines,
+                        const std::vector<KnownFault>& known = {});
 
 }  // namespace qptest

@@ -228,8 +228,7 @@ TEST_F(SceneTutorialAreaTest, TheClearedSquareShowsItsStarsBesideTheSushiAndTheG
         return sprite && sprite->getFrameName() == SceneTutorialArea::kGateFile;
     });
     ASSERT_EQ(gates.size(), 1u);
-    const auto* director = eng::Director::getInstance();
-    const eng::Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
+    const eng::Rect visible = qptest::visibleArea();
     for (const eng::Rect& part : qptest::drawnBounds(list, gates.front()))
         EXPECT_TRUE(visible.intersection(part) == part)
             << "the gate at " << qptest::describe(part) << " is cut";

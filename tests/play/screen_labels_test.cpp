@@ -1,0 +1,101 @@
+// The puzzle screen on the shipped content with the built pictures: in play, in the pause menu (under
+// every area's name), in the guide to the kinds, on every hint page, at a perfect clear and at a failure,
+// every label lies on screen and inside the picture it is written on.
+#include <string>
+#include <vector>
+
+#include "ShippedPlayFixture.h"
+#include "data/AreaData.h"
+#include "engine/scene/Sprite.h"
+#include "puzzle/GameController.h"
+#include "puzzle/Hint.h"
+#include "puzzle/HintDialog.h"
+#include "puzzle/MenuDialog.h"
+#include "puzzle/TutorialSquare.h"
+#include "puzzle/UiButtons.h"
+#include "puzzle/UiMenu.h"
+#include "support/ScreenCheck.h"
+#include "ui/KeyTouch.h"
+#include "ui/PageDialog.h"
+#include "ui/TouchSprite.h"
+
+namespace playtest {
+namespace {
+
+class ScreenLabelsTest : public ShippedPlayTest {
+protected:
+    void expectLabelsInside(const std::string& screen) {
+        EXPECT_EQ(qptest::unexplained(
+                      screen, qptest::labelsOffTheirPicture(mHarness->drawList(), mHarness->runningScene(),
+                                                            qptest::visibleArea())),
+                  "");
+    }
+    int firstStage() { return shippedStages().front(); }
+};
+
+TEST_F(ScreenLabelsTest, ThePlayAndThePauseMenuUnderEveryAreasName) {
+    for (const Area& area : AreaData::selectAreaListExcludeTutorial()) {
+        SceneGameMain::Param param = stageParam(firstStage());
+        param.areaNameKey = area.area_text;
+        open(param);
+        step();
+        expectLabelsInside("the play in area " + std::to_string(area.area_id));
+        tap(controller()->getUiButtons()->getMenuButton(), 60);
+        expectLabelsInside("the pause menu in area " + std::to_string(area.area_id));
+    }
+}
+
+TEST_F(ScreenLabelsTest, EveryPageOfTheGuideToTheKinds) {
+    openShipped(firstStage());
+    tap(controller()->getUiButtons()->getMenuButton(), 60);
+    tap(findButton(controller()->getUiMenu()->getMenuDialog(), MenuDialog::kCommentaryButton), 60);
+    PageDialog* guide = TutorialSquare::getInstance()->getDialog();
+    ASSERT_TRUE(guide && guide->isVisible());
+    for (int page = 1;; ++page) {
+        const std::string screen = "the guide's list, page " + std::to_string(page);
+        expectLabelsInside(screen);
+        // Each kind's detail, opened from the list and back.
+        for (size_t kind = 0;; ++kind) {
+            std::vector<TouchSprite*> details;
+            for (TouchSprite* button : KeyTouch::buttonsIn(guide->getPageNode(guide->getPageIndex())))
+                if (button->getSprite()->getFrameName().ends_with(TutorialSquare::kDetailButton) &&
+                    mHarness->isOnScreen(button))
+                    details.push_back(button);
+            if (kind >= details.size()) break;
+            tap(details[kind], 60);
+            expectLabelsInside(screen + ", kind " + std::to_string(kind + 1));
+            tap(findButton(guide, TutorialSquare::kBackButton), 60);
+        }
+        if (!guide->getNextBtn()->isVisible()) break;
+        tap(guide->getNextBtn(), 60);
+        ASSERT_LT(page, 10);
+    }
+}
+
+TEST_F(ScreenLabelsTest, EveryHintPageThePerfectClearAndTheFailure) {
+    const int stageId = firstStage();
+    openShipped(stageId);
+    tap(controller()->getUiButtons()->getHintButton(), 60);
+    HintDialog* pages = controller()->getHint()->getHintDialog();
+    ASSERT_TRUE(pages && pages->isVisible());
+    for (int page = 1; page <= pages->getPageCount(); ++page) {
+        expectLabelsInside("hint page " + std::to_string(page));
+        if (page < pages->getPageCount()) tap(pages->getNextButton(), 60);
+    }
+    tap(findButton(pages, HintDialog::kCloseButton), 60);
+
+    ASSERT_TRUE(play(storedSolution(stageId)));
+    ASSERT_EQ(controller()->getResult(), GameController::RESULT_PERFECT);
+    step(120);
+    expectLabelsInside("the perfect clear");
+
+    openShipped(stageId);
+    // Back and forth along one line until the moves run out.
+    for (int flick = 0; flick < 100 && settle() && !controller()->isResultDecided(); ++flick) drag(flick % 2);
+    ASSERT_EQ(controller()->getResult(), GameController::RESULT_FAIL);
+    step(120);
+    expectLabelsInside("the failure");
+}
+
+}  // namespace
+}  // namespace playtest

@@ -1,0 +1,81 @@
+// The shipped game's screens under the layout checks (see the header).
+#include "ScreenFixture.h"
+
+#include "area/AreaLocation.h"
+#include "area/SceneArea.h"
+#include "bridge/AdvertiseManager.h"
+#include "bridge/AnalyzeManager.h"
+#include "data/UserDefaultManager.h"
+#include "data/WallClock.h"
+#include "display/MaskManager.h"
+#include "display/ShaderManager.h"
+#include "engine/scene/Label.h"
+#include "support/ScreenCheck.h"
+#include "ui/KeyTouch.h"
+#include "ui/TouchDataManager.h"
+
+namespace screentest {
+
+namespace {
+constexpr int64_t kNow = 1'800'000'000;  // the moment every screen is shown at
+}
+
+void ScreenTest::SetUp() {
+    QP_SKIP_WITHOUT_SHIPPED_CONTENT();
+    mInstall = std::make_unique<qptest::ShippedInstall>();
+    ASSERT_TRUE(mInstall->result().ok) << mInstall->result().failure;
+    WallClock::setSource([] { return kNow; });
+    // The services the game starts before its first scene.
+    eng::Label::setDefaultFontFile("fonts/uzura.ttf");
+    AdvertiseManager::getInstance()->initialize();
+    AnalyzeManager::getInstance()->initialize();
+    ShaderManager::getInstance()->initialize();
+    MaskManager::getInstance()->initialize();
+    area::AreaLocation::initialize();
+    TouchDataManager::getInstance()->setTouching(false);
+    mHarness = std::make_unique<eng::Harness>();
+}
+
+void ScreenTest::TearDown() {
+    mHarness.reset();
+    MaskManager::getInstance()->clearAllMask();
+    WallClock::setSource(nullptr);
+    mInstall.reset();
+}
+
+void ScreenTest::run(eng::Scene* scene, int frames) {
+    mHarness->runScene(scene);
+    mHarness->step(frames);
+}
+
+SceneArea* ScreenTest::openMap(int areaId) {
+    UserDefaultManager::getInstance()->setBool(UserDefaultManager::IS_AREA_FIRST_ENTER_DONE, true);
+    UserDefaultManager::getInstance()->setInt(UserDefaultManager::CURRENT_AREA_ID, areaId);
+    eng::Scene* scene = SceneArea::createScene();
+    run(scene, 120);
+    return SceneArea::find(scene);
+}
+
+void ScreenTest::tap(const eng::Node* node, int frames) {
+    ASSERT_NE(node, nullptr);
+    KeyTouch::tap(node);
+    mHarness->step(frames);
+}
+
+void ScreenTest::stepUntil(const std::function<bool()>& condition, int maxFrames) {
+    ASSERT_TRUE(mHarness->stepUntil(condition, maxFrames));
+}
+
+void ScreenTest::expectLabelsInside(const std::string& screen, const eng::Node* root) {
+    const std::vector<std::string> lines = qptest::labelsOffTheirPicture(
+        mHarness->drawList(), root ? root : runningScene(), qptest::visibleArea());
+    EXPECT_EQ(qptest::unexplained(screen, lines, mKnownFaults), "");
+}
+
+void ScreenTest::expectButtonsOnTop(const std::string& screen, eng::Node* root) {
+    const std::vector<std::string> lines =
+        qptest::buttonsNotOnTop(mHarness->drawList(), root ? root : runningScene(), qptest::visibleArea());
+    EXPECT_EQ(qptest::unexplained(screen, lines, mKnownFaults), "");
+}
+
+}  // namespace screentest

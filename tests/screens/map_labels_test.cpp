@@ -1,0 +1,69 @@
+// The title, the area map and everything it opens on the shipped content: every label lies on screen and
+// inside the picture it is written on (its frame, plate or button).
+#include "ScreenFixture.h"
+#include "app/SceneTitle.h"
+#include "area/AreaMediator.h"
+#include "area/AreaOptionDialog.h"
+#include "area/AreaSelectNode.h"
+#include "area/AreaStageNode.h"
+#include "area/AreaUi.h"
+#include "area/SceneArea.h"
+#include "area/StageCoordinator.h"
+#include "bridge/AdvertiseManager.h"
+#include "data/StaminaManager.h"
+#include "display/NodeUtil.h"
+#include "ui/AlertDialog.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/KeyTouch.h"
+#include "ui/TouchSprite.h"
+
+namespace screentest {
+namespace {
+
+using MapLabels = ScreenTest;
+
+TEST_F(MapLabels, TheTitleWritesItsLabelsOnScreen) {
+    run(SceneTitle::createScene());
+    expectLabelsInside("the title");
+}
+
+TEST_F(MapLabels, TheMapItsOptionsAndItsSelectorWriteEveryLabelInsideItsPicture) {
+    SceneArea* map = openMap(1);
+    area::AreaUi* ui = map->getMediator()->getUi();
+    expectLabelsInside("the map at rest");
+
+    tap(ui->getOtherButton());
+    expectLabelsInside("the options");
+    tap(ui->getOptionDialog()->getCloseButton());
+
+    tap(ui->getAreaButton());
+    expectLabelsInside("the selector");
+    area::AreaSelectNode* select = ui->getSelectNode();
+    tap(select->getAreaButtons().back());  // an area not opened yet
+    ASSERT_TRUE(NodeUtil::isVisibleOnDisplay(select->getNotOpenDialog()));
+    expectLabelsInside("the selector's closed area");
+}
+
+TEST_F(MapLabels, TheStageDialogsWriteEveryLabelInsideTheirFrames) {
+    SceneArea* map = openMap(1);
+    area::StageCoordinator* stages = map->getMediator()->getStage();
+    tap(stages->getStageNodes().front()->getTouchSprite());
+    ASSERT_TRUE(NodeUtil::isVisibleOnDisplay(stages->getPlayDialog()));
+    expectLabelsInside("the play dialog");
+
+    auto* hearts = StaminaManager::getInstance();
+    while (hearts->getInfo().heartCount > 0) hearts->use();
+    tap(KeyTouch::buttonsIn(stages->getPlayDialog()).front());
+    ASSERT_TRUE(NodeUtil::isVisibleOnDisplay(stages->getStaminaDialog()));
+    expectLabelsInside("the stamina dialog");
+
+    tap(KeyTouch::buttonsIn(stages->getStaminaDialog()).front());
+    AdvertiseManager::getInstance()->jniCallbackRewardedStamina();
+    AdvertiseManager::getInstance()->jniCallbackCloseStamina();
+    mHarness->step(60);
+    ASSERT_TRUE(NodeUtil::isVisibleOnDisplay(stages->getThanksDialog()));
+    expectLabelsInside("the thanks over the stamina and play dialogs");
+}
+
+}  // namespace
+}  // namespace screentest
