@@ -1,6 +1,11 @@
-// A talk on the shipped map, with a resident stored as the capsule machine stores a draw: at every line
-// and at the closing question, every label lies inside its speech frame and every button lies on screen,
-// drawn over everything else.
+// Talks on the shipped content: on the map, with a resident stored as the capsule machine stores a draw,
+// at every line and at the closing question of an invitation, every label lies inside its speech frame
+// and every button lies on screen, drawn over everything else; and every line of every shipped talk and
+// invitation, played through, lies inside its frame.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "ScreenFixture.h"
 #include "area/AreaActionController.h"
 #include "area/AreaCharacterNode.h"
@@ -9,6 +14,7 @@
 #include "area/SceneArea.h"
 #include "data/AreaData.h"
 #include "data/CharaData.h"
+#include "data/SqliteQuery.h"
 #include "engine/scene/Label.h"
 #include "gacha/SceneGacha.h"
 #include "talk/TalkController.h"
@@ -17,6 +23,28 @@
 
 namespace screentest {
 namespace {
+
+// Plays a talk to its end, tapping like a player: a tap finishes the typing, the next one goes on once
+// the prompt shows; `atLine` runs at each line group typed out, `atQuestion` at the closing question (which
+// is then answered no, so the speakers leave).
+void playThrough(eng::Harness& harness, TalkController& talk, const std::function<void()>& step,
+                 const std::function<void(int group)>& atLine, const std::function<void()>& atQuestion) {
+    const eng::Vec2 screen = qptest::visibleArea().origin + eng::Vec2(375, 700);
+    int group = 0;
+    for (int frame = 0; talk.getState() != TalkController::STATE_END; ++frame) {
+        ASSERT_LT(frame, 20000) << "the talk does not end";
+        step();
+        if (talk.getState() == TalkController::STATE_CONFIRM && harness.isOnScreen(talk.getYesButton()) &&
+            talk.getYesButton()->getScale() >= 1) {
+            atQuestion();
+            KeyTouch::tap(talk.getNoButton());
+            return;
+        }
+        if (talk.getState() != TalkController::STATE_TALK || frame % 4) continue;
+        if (harness.isOnScreen(talk.getTapLabel())) atLine(++group);
+        harness.tap(screen);
+    }
+}
 
 class TalkLayout : public ScreenTest {
 protected:
@@ -40,21 +68,16 @@ protected:
         KeyTouch::tap(node->getBodyNode());
         mHarness->step(10);
     }
-    // Taps through the talk, checking each line group once it has been typed out.
+    // Plays the talk through, checking each line group once it has been typed out, and the question.
     void checkEveryLine(const std::string& talkName) {
-        int group = 0;
-        while (talk()->getState() != TalkController::STATE_END &&
-               talk()->getState() != TalkController::STATE_CONFIRM) {
-            if (talk()->getState() == TalkController::STATE_TALK &&
-                mHarness->isOnScreen(talk()->getTapLabel())) {
-                const std::string screen = talkName + ", line group " + std::to_string(++group);
-                expectLabelsInside(screen);
-                expectButtonsOnTop(screen, talk()->getRootNode());
-                mHarness->tap(qptest::visibleArea().origin + eng::Vec2(375, 700));
-            }
-            mHarness->step();
-            ASSERT_LT(group, 200) << "the talk does not end";
-        }
+        const auto check = [&](const std::string& screen) {
+            expectLabelsInside(screen);
+            expectButtonsOnTop(screen, talk()->getRootNode());
+        };
+        playThrough(
+            *mHarness, *talk(), [&] { mHarness->step(); },
+            [&](int group) { check(talkName + ", line group " + std::to_string(group)); },
+            [&] { check(talkName + ", its question"); });
     }
 
     SceneArea* mMap = nullptr;
@@ -67,19 +90,59 @@ TEST_F(TalkLayout, EveryLineOfAResidentsTalkLiesInsideItsFrame) {
     checkEveryLine("the first talk of character " + std::to_string(mResident));
 }
 
-TEST_F(TalkLayout, TheQuestionOfAChallengeShowsItsButtonsOnTop) {
+TEST_F(TalkLayout, TheQuestionOfAnInvitationShowsItsButtonsOnTop) {
     // The invitation a resident with a challenge left opens with (one choice in twenty on a tap).
     const int invitation =
         area::AreaActionController::kInvitationTalkBase + CharaData::selectChara(mResident).chara_value;
     mMap->getMediator()->getCharacter()->getActionController()->changeState(
         area::AreaActionController::TALKING);
     talk()->startConfirm(invitation, mResident, 1, [](bool) {});
-    mHarness->step();
     checkEveryLine("the invitation to a challenge");
-    stepUntil([&] { return mHarness->isOnScreen(talk()->getYesButton()); });
-    mHarness->step(30);
-    expectLabelsInside("the invitation's question");
-    expectButtonsOnTop("the invitation's question", talk()->getRootNode());
+}
+
+// Every talk a character gives (with its partner, as the map and the collection start it) and every
+// invitation, on a plain scene that steps the talk once a frame.
+using TalkScripts = ScreenTest;
+
+TEST_F(TalkScripts, EveryLineOfEveryShippedTalkLiesInsideItsFrame) {
+    struct Script {
+        int talkId, charaId, partnerId;
+        bool question;
+    };
+    std::vector<Script> scripts = SqliteQuery::selectList<Script>(
+        "select target_id, chara_id, partner_chara_id, 0 from chara_action where action_type = 0 union "
+        "select distinct t.talk_id, c.chara_id, 1, 1 from chara_action_talk t join chara c "
+        "on t.talk_id = " +
+            std::to_string(area::AreaActionController::kInvitationTalkBase) + " + c.chara_value order by 1",
+        [](sqlite3_stmt* s) {
+            return Script{SqliteQuery::columnInt(s, 0), SqliteQuery::columnInt(s, 1),
+                          SqliteQuery::columnInt(s, 2), SqliteQuery::columnInt(s, 3) != 0};
+        });
+    ASSERT_GT(scripts.size(), 50u);
+    eng::Scene* scene = eng::Scene::create();
+    run(scene, 1);
+    TalkController talk;
+    scene->addChild(talk.getRootNode());
+    for (const Script& script : scripts) {
+        const std::string name = "talk " + std::to_string(script.talkId);
+        if (script.question)
+            talk.startConfirm(script.talkId, script.charaId, 1, [](bool) {});
+        else
+            talk.startNormal(script.talkId, script.charaId, script.partnerId, true, [] {});
+        playThrough(
+            *mHarness, talk,
+            [&] {
+                mHarness->step();
+                talk.update();
+            },
+            [&](int group) { expectLabelsInside(name + ", line group " + std::to_string(group)); },
+            [&] { expectLabelsInside(name + ", its question"); });
+        for (int frame = 0; frame < 600 && talk.getState() != TalkController::STATE_END; ++frame) {
+            mHarness->step();
+            talk.update();
+        }
+        ASSERT_EQ(talk.getState(), TalkController::STATE_END) << name << " does not end";
+    }
 }
 
 }  // namespace
