@@ -25,19 +25,16 @@ namespace {
 class ScreenLabelsTest : public ShippedPlayTest {
 protected:
     void expectLabelsInside(const std::string& screen) {
-        EXPECT_EQ(qptest::unexplained(
-                      screen, qptest::labelsOffTheirPicture(mHarness->drawList(), mHarness->runningScene(),
-                                                            qptest::visibleArea())),
-                  "");
+        const std::vector<std::string> lines = qptest::labelsOffTheirPicture(
+            mHarness->drawList(), mHarness->runningScene(), qptest::visibleArea());
+        EXPECT_TRUE(lines.empty()) << screen << ":" << qptest::listed(lines);
     }
     int firstStage() { return shippedStages().front(); }
 };
 
 TEST_F(ScreenLabelsTest, ThePlayAndThePauseMenuUnderEveryAreasName) {
     for (const Area& area : AreaData::selectAreaListExcludeTutorial()) {
-        SceneGameMain::Param param = stageParam(firstStage());
-        param.areaNameKey = area.area_text;
-        open(param);
+        open(areaParam(area.area_id, 1));
         step();
         expectLabelsInside("the play in area " + std::to_string(area.area_id));
         tap(controller()->getUiButtons()->getMenuButton(), 60);

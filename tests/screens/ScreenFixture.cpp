@@ -69,13 +69,13 @@ void ScreenTest::stepUntil(const std::function<bool()>& condition, int maxFrames
 void ScreenTest::expectLabelsInside(const std::string& screen, const eng::Node* root) {
     const std::vector<std::string> lines = qptest::labelsOffTheirPicture(
         mHarness->drawList(), root ? root : runningScene(), qptest::visibleArea());
-    EXPECT_EQ(qptest::unexplained(screen, lines, mKnownFaults), "");
+    EXPECT_TRUE(lines.empty()) << screen << ":" << qptest::listed(lines);
 }
 
 void ScreenTest::expectButtonsOnTop(const std::string& screen, eng::Node* root) {
     const std::vector<std::string> lines =
         qptest::buttonsNotOnTop(mHarness->drawList(), root ? root : runningScene(), qptest::visibleArea());
-    EXPECT_EQ(qptest::unexplained(screen, lines, mKnownFaults), "");
+    EXPECT_TRUE(lines.empty()) << screen << ":" << qptest::listed(lines);
 }
 
 }  // namespace screentest

@@ -13,7 +13,6 @@
 
 #include "engine/headless/Harness.h"
 #include "engine/scene/Scene.h"
-#include "support/ScreenCheck.h"
 #include "support/ShippedInstall.h"
 
 class SceneArea;
@@ -43,8 +42,6 @@ protected:
 
     std::unique_ptr<qptest::ShippedInstall> mInstall;
     std::unique_ptr<eng::Harness> mHarness;
-    // Faults the checks find that other work mends, each named where the test adds it.
-    std::vector<qptest::KnownFault> mKnownFaults;
 };
 
 }  // namespace screentest

@@ -7,14 +7,19 @@
 #include "area/AreaSelectNode.h"
 #include "area/AreaStageNode.h"
 #include "area/AreaUi.h"
+#include "area/LockCoordinator.h"
+#include "area/LockNode.h"
 #include "area/SceneArea.h"
 #include "area/StageCoordinator.h"
 #include "bridge/AdvertiseManager.h"
+#include "data/CharaData.h"
 #include "data/StaminaManager.h"
+#include "data/UserDefaultManager.h"
 #include "display/NodeUtil.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/KeyTouch.h"
+#include "ui/PageDialog.h"
 #include "ui/TouchSprite.h"
 
 namespace screentest {
@@ -63,6 +68,40 @@ TEST_F(MapLabels, TheStageDialogsWriteEveryLabelInsideTheirFrames) {
     mHarness->step(60);
     ASSERT_TRUE(NodeUtil::isVisibleOnDisplay(stages->getThanksDialog()));
     expectLabelsInside("the thanks over the stamina and play dialogs");
+}
+
+TEST_F(MapLabels, EveryPageOfTheFirstVisitsExplanation) {
+    UserDefaultManager::getInstance()->setInt(UserDefaultManager::CURRENT_AREA_ID, 1);
+    run(SceneArea::createScene(), 120);
+    auto* pages = dynamic_cast<PageDialog*>(KeyTouch::findTopDialog(runningScene()));
+    ASSERT_NE(pages, nullptr) << "a first visit opens the explanation";
+    for (int page = 1;; ++page) {
+        expectLabelsInside("the explanation's page " + std::to_string(page));
+        if (!pages->getNextBtn()->isVisible()) break;
+        tap(pages->getNextBtn(), 60);
+        ASSERT_LT(page, 10);
+    }
+}
+
+TEST_F(MapLabels, TheLocksDialogAndEveryResidentsTalkNotice) {
+    SceneArea* map = openMap(1);
+    area::LockNode* lock = map->getMediator()->getLock()->getLockNodes().front();
+    map->getMediator()->scrollToCenter(lock->getPosition());
+    mHarness->step();
+    tap(KeyTouch::buttonsIn(lock).front());
+    ASSERT_NE(KeyTouch::findTopDialog(runningScene()), nullptr) << "the lock says how many stars it wants";
+    expectLabelsInside("the lock's dialog");
+    KeyTouch::dismissTopDialog(runningScene());
+    mHarness->step(60);
+
+    // The notice of a talk waiting on the map names its character.
+    for (const Chara& chara : CharaData::selectCharaVlist()) {
+        map->getMediator()->getUi()->showDialogFirstOnTalkOpen(chara.chara_id);
+        mHarness->step(40);
+        expectLabelsInside("the talk notice of character " + std::to_string(chara.chara_id));
+        KeyTouch::dismissTopDialog(runningScene());
+        mHarness->step(40);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "data/SqliteQuery.h"
 #include "engine/scene/Label.h"
 #include "gacha/SceneGacha.h"
+#include "support/ScreenCheck.h"
 #include "talk/TalkController.h"
 #include "ui/KeyTouch.h"
 #include "ui/TouchSprite.h"

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <typeinfo>
 
@@ -97,7 +96,11 @@ std::string nameOf(const eng::Node* node) {
         if (sprite->getSpriteFrame() && !sprite->getFrameName().empty()) return sprite->getFrameName();
     }
     if (!node) return "nothing";
-    const std::string text = eng::Harness::textOf(node);
+    std::string text;  // on one line: " | " between its lines
+    for (char c : eng::Harness::textOf(node)) {
+        if (c == '\r') continue;
+        text += c == '\n' ? std::string(" | ") : std::string(1, c);
+    }
     if (!text.empty()) return "the label \"" + text + "\"";
     std::string chain;
     for (const eng::Node* n = node; n; n = n->getParent()) chain += std::string(" in ") + typeid(*n).name();
@@ -210,17 +213,9 @@ std::vector<std::string> buttonsNotOnTop(const eng::DrawList& list, eng::Node* r
     return problems;
 }
 
-std::string unexplained(const std::string& screen, const std::vector<std::string>& lines,
-                        const std::vector<KnownFault>& known) {
+std::string listed(const std::vector<std::string>& lines) {
     std::string out;
-    for (const std::string& line : lines) {
-        const auto explains = [&line](const KnownFault& k) { return line.find(k.part) != std::string::npos; };
-        const auto found = std::find_if(known.begin(), known.end(), explains);
-        if (found != known.end())
-            std::cout << screen << ": known fault (" << found->fault << "): " << line << "\n";
-        else
-            out += (out.empty() ? screen + ":" : std::string()) + "\n  " + line;
-    }
+    for (const std::string& line : lines) out += "\n  " + line;
     return out;
 }
 

@@ -46,15 +46,7 @@ std::vector<std::string> buttonsNotOnTop(const eng::DrawList& list, eng::Node* r
 std::vector<std::string> labelsOffTheirPicture(const eng::DrawList& list, const eng::Node* root,
                                                const eng::Rect& visible);
 
-// A fault a test knows of and leaves to other work: a check's line containing `part` is printed as known,
-// naming `fault`, instead of failing the test.
-struct KnownFault {
-    std::string part;
-    std::string fault;
-};
-// The lines of a check that no known fault explains, each on a line of its own after the screen's name
-// ("" when there are none); the explained ones are printed with their fault.
-std::string unexplained(const std::string& screen, const std::vector<std::string>& lines,
-                        const std::vector<KnownFault>& known = {});
+// The lines of a check, each on a line of its own and indented, for a failure's message.
+std::string listed(const std::vector<std::string>& lines);
 
 }  // namespace qptest
