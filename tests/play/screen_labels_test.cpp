@@ -1,10 +1,12 @@
 // The puzzle screen on the shipped content with the built pictures: in play, in the pause menu (under
-// every area's name), in the guide to the kinds, on every hint page, at a perfect clear and at a failure,
-// every label lies on screen and inside the picture it is written on.
+// every area's name), in the guide to the kinds, in the dialogs of the hint's video and of a retry
+// without hearts, on every hint page, at a perfect clear and at a failure, every label lies on screen and
+// inside the picture it is written on.
 #include <string>
 #include <vector>
 
 #include "ShippedPlayFixture.h"
+#include "bridge/AdvertiseManager.h"
 #include "data/AreaData.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/GameController.h"
@@ -15,6 +17,8 @@
 #include "puzzle/UiButtons.h"
 #include "puzzle/UiMenu.h"
 #include "support/ScreenCheck.h"
+#include "ui/AlertDialog.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/KeyTouch.h"
 #include "ui/PageDialog.h"
 #include "ui/TouchSprite.h"
@@ -92,6 +96,43 @@ TEST_F(ScreenLabelsTest, EveryHintPageThePerfectClearAndTheFailure) {
     ASSERT_EQ(controller()->getResult(), GameController::RESULT_FAIL);
     step(120);
     expectLabelsInside("the failure");
+}
+
+TEST_F(ScreenLabelsTest, TheDialogsOfTheHintsVideoAndOfARetryWithoutHearts) {
+    open(areaParam(1, 1));  // the hint not yet opened
+    auto* ads = AdvertiseManager::getInstance();
+    Hint* hint = controller()->getHint();
+    tap(controller()->getUiButtons()->getHintButton(), 60);
+    ASSERT_TRUE(mHarness->isOnScreen(hint->getConfirmDialog()));
+    expectLabelsInside("the hint's video offer");
+    tap(KeyTouch::buttonsIn(hint->getConfirmDialog()).front(), 30);
+    ads->jniCallbackNoLoadHint();
+    step(60);
+    ASSERT_TRUE(mHarness->isOnScreen(hint->getErrorDialog()));
+    expectLabelsInside("no video for the hint");
+    tap(KeyTouch::buttonsIn(hint->getErrorDialog()).front(), 60);
+
+    tap(controller()->getUiButtons()->getHintButton(), 60);
+    tap(KeyTouch::buttonsIn(hint->getConfirmDialog()).front(), 30);
+    ads->jniCallbackRewardedHint();
+    ads->jniCallbackCloseHint();
+    step(60);
+    ASSERT_TRUE(mHarness->isOnScreen(hint->getThankDialog()));
+    expectLabelsInside("the thanks for the hint's video");
+    tap(KeyTouch::buttonsIn(hint->getThankDialog()).front(), 60);
+    tap(findButton(hint->getHintDialog(), HintDialog::kCloseButton), 60);
+
+    setHearts(0);
+    tap(controller()->getUiButtons()->getMenuButton(), 60);
+    tap(findButton(controller()->getUiMenu()->getMenuDialog(), MenuDialog::kTryAgainButton), 60);
+    ASSERT_TRUE(mHarness->isOnScreen(controller()->getStaminaDialog()));
+    expectLabelsInside("a retry without hearts");
+    tap(KeyTouch::buttonsIn(controller()->getStaminaDialog()).front(), 30);
+    ads->jniCallbackRewardedStamina();
+    ads->jniCallbackCloseStamina();
+    step(60);
+    ASSERT_TRUE(mHarness->isOnScreen(controller()->getStaminaThankDialog()));
+    expectLabelsInside("the thanks for the hearts' video");
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
-// The capsule machine on the shipped content, before, during and after a draw: every label lies inside
-// the picture it is written on, and every button lies on screen, drawn over everything else.
+// The capsule machine on the shipped content, before, during and after a draw and in the dialogs of its
+// video: every label lies inside the picture it is written on, and every button lies on screen, drawn
+// over everything else.
 #include "ScreenFixture.h"
+#include "bridge/AdvertiseManager.h"
 #include "collection/CharacterDetailNode.h"
 #include "gacha/GachaEffectNode.h"
 #include "gacha/GachaListNode.h"
 #include "gacha/GachaResultNode.h"
 #include "gacha/SceneGacha.h"
+#include "ui/AlertDialog.h"
 #include "ui/KeyTouch.h"
 #include "ui/TouchSprite.h"
 
@@ -14,7 +17,7 @@ namespace {
 
 using GachaLayout = ScreenTest;
 
-TEST_F(GachaLayout, TheMachineItsCapsuleAndItsResultShowLabelsInsideAndButtonsOnTop) {
+TEST_F(GachaLayout, BeforeDuringAndAfterADrawAndInTheDialogsOfItsVideo) {
     eng::Scene* scene = SceneGacha::createScene({1});
     run(scene);
     SceneGacha* gacha = SceneGacha::find(scene);
@@ -41,6 +44,23 @@ TEST_F(GachaLayout, TheMachineItsCapsuleAndItsResultShowLabelsInsideAndButtonsOn
     tap(gacha->getResultNode()->getDetail()->getCloseButton(), 60);
     expectLabelsInside("the machine after a draw");
     expectButtonsOnTop("the machine after a draw");
+
+    // The day's free draw is used: the next one is behind a video.
+    auto* ads = AdvertiseManager::getInstance();
+    tap(list->getVideoButton(), 30);
+    ads->jniCallbackNoLoadGacha();
+    mHarness->step(60);
+    ASSERT_TRUE(mHarness->isOnScreen(list->getErrorDialog()));
+    expectLabelsInside("no video for a capsule");
+    expectButtonsOnTop("no video for a capsule", list->getErrorDialog());
+    tap(KeyTouch::buttonsIn(list->getErrorDialog()).front(), 60);
+    tap(list->getVideoButton(), 30);
+    ads->jniCallbackRewardedGacha();
+    ads->jniCallbackCloseGacha();
+    mHarness->step(60);
+    ASSERT_TRUE(mHarness->isOnScreen(list->getThanksDialog()));
+    expectLabelsInside("the thanks for a capsule's video");
+    expectButtonsOnTop("the thanks for a capsule's video", list->getThanksDialog());
 }
 
 }  // namespace
