@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "ShippedPlayFixture.h"
+#include "area/AreaStore.h"
 #include "bridge/AdvertiseManager.h"
 #include "data/AreaData.h"
+#include "data/AreaUserData.h"
 #include "engine/scene/Sprite.h"
+#include "puzzle/EffectClear.h"
 #include "puzzle/GameController.h"
 #include "puzzle/Hint.h"
 #include "puzzle/HintDialog.h"
 #include "puzzle/MenuDialog.h"
+#include "puzzle/StageClearRecord.h"
 #include "puzzle/TutorialSquare.h"
 #include "puzzle/UiButtons.h"
 #include "puzzle/UiMenu.h"
@@ -133,6 +137,33 @@ TEST_F(ScreenLabelsTest, TheDialogsOfTheHintsVideoAndOfARetryWithoutHearts) {
     step(60);
     ASSERT_TRUE(mHarness->isOnScreen(controller()->getStaminaThankDialog()));
     expectLabelsInside("the thanks for the hearts' video");
+}
+
+TEST_F(ScreenLabelsTest, TheMessageOfAClearThatOpensTheNextArea) {
+    // Stages cleared perfectly through the clear's own record, and their locks opened as the map opens
+    // them, until the next perfect clear of stage 1 brings the area to the stars that open the next one.
+    const int threshold = std::stoi(AreaData::selectAreaOpen(2).open_param.substr(2));
+    for (int stageNo = 2; AreaUserData::selectAreaUser(1).star_count + 2 < threshold; ++stageNo) {
+        if (AreaUserData::selectAreaStageUser(1, stageNo).area_id == -1) {
+            const std::vector<AreaLock> locks =
+                AreaData::selectAreaLockListUpper(1, AreaUserData::selectAreaUser(1).open_lock_no);
+            ASSERT_FALSE(locks.empty()) << "no lock hides stage " << stageNo;
+            const int last = locks.size() > 1 ? locks[1].stage_no_from - 1
+                                              : AreaData::selectAreaStageList(1).back().stage_no;
+            area::storeLockOpening(locks.front(), last);
+        }
+        const SceneGameMain::Param param = areaParam(1, stageNo);
+        ASSERT_NE(param.areaStageUser.area_id, -1) << "stage " << stageNo << " is not open";
+        StageClearRecord::recordOnArea(
+            {1, stageNo, param.stage.perfect_count, param.areaUser, param.areaStageUser, false},
+            param.stage.perfect_count);
+    }
+    open(areaParam(1, 1));
+    ASSERT_TRUE(play(storedSolution(controller()->getData().stage.stage_id)));
+    AlertDialog* message = controller()->getEffectClear()->getMsgDialog();
+    ASSERT_TRUE(mHarness->stepUntil([&] { return mHarness->isOnScreen(message); }, 600));
+    step(30);
+    expectLabelsInside("the message of the clear that opens area 2");
 }
 
 }  // namespace
