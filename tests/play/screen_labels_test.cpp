@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ShippedPlayFixture.h"
-#include "area/AreaStore.h"
 #include "bridge/AdvertiseManager.h"
+#include "content/Progress.h"
 #include "data/AreaData.h"
 #include "data/AreaUserData.h"
 #include "engine/scene/Sprite.h"
@@ -16,7 +16,6 @@
 #include "puzzle/Hint.h"
 #include "puzzle/HintDialog.h"
 #include "puzzle/MenuDialog.h"
-#include "puzzle/StageClearRecord.h"
 #include "puzzle/TutorialSquare.h"
 #include "puzzle/UiButtons.h"
 #include "puzzle/UiMenu.h"
@@ -145,18 +144,9 @@ TEST_F(ScreenLabelsTest, TheMessageOfAClearThatOpensTheNextArea) {
     const int threshold = std::stoi(AreaData::selectAreaOpen(2).open_param.substr(2));
     for (int stageNo = 2; AreaUserData::selectAreaUser(1).star_count + 2 < threshold; ++stageNo) {
         if (AreaUserData::selectAreaStageUser(1, stageNo).area_id == -1) {
-            const std::vector<AreaLock> locks =
-                AreaData::selectAreaLockListUpper(1, AreaUserData::selectAreaUser(1).open_lock_no);
-            ASSERT_FALSE(locks.empty()) << "no lock hides stage " << stageNo;
-            const int last = locks.size() > 1 ? locks[1].stage_no_from - 1
-                                              : AreaData::selectAreaStageList(1).back().stage_no;
-            area::storeLockOpening(locks.front(), last);
+            ASSERT_TRUE(contenttest::openNextLock(1)) << "no lock opens stage " << stageNo;
         }
-        const SceneGameMain::Param param = areaParam(1, stageNo);
-        ASSERT_NE(param.areaStageUser.area_id, -1) << "stage " << stageNo << " is not open";
-        StageClearRecord::recordOnArea(
-            {1, stageNo, param.stage.perfect_count, param.areaUser, param.areaStageUser, false},
-            param.stage.perfect_count);
+        contenttest::clearStage(1, stageNo);
     }
     open(areaParam(1, 1));
     ASSERT_TRUE(play(storedSolution(controller()->getData().stage.stage_id)));

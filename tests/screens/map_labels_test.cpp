@@ -12,6 +12,7 @@
 #include "area/SceneArea.h"
 #include "area/StageCoordinator.h"
 #include "bridge/AdvertiseManager.h"
+#include "content/Progress.h"
 #include "data/CharaData.h"
 #include "data/StaminaManager.h"
 #include "data/UserDefaultManager.h"
@@ -101,6 +102,26 @@ TEST_F(MapLabels, TheLocksDialogAndEveryResidentsTalkNotice) {
         expectLabelsInside("the talk notice of character " + std::to_string(chara.chara_id));
         KeyTouch::dismissTopDialog(runningScene());
         mHarness->step(40);
+    }
+}
+
+TEST_F(MapLabels, EveryAreasMapWithEveryStageClearedAndEveryResidentMetAndTheSelector) {
+    contenttest::playEverythingOpen();
+    for (const Area& area : AreaData::selectAreaListExcludeTutorial())
+        for (int charaId : contenttest::capsuleCandidates(area.area_id))
+            contenttest::drawCapsule(area.area_id, charaId);
+    for (const Area& area : AreaData::selectAreaListExcludeTutorial()) {
+        SceneArea* map = openMap(area.area_id);
+        const std::string name = "the map of area " + std::to_string(area.area_id);
+        // The field a screen at a time, as the player drags it: centred on each stage square.
+        const std::vector<area::AreaStageNode*>& squares = map->getMediator()->getStage()->getStageNodes();
+        for (size_t i = 0; i < squares.size(); ++i) {
+            map->getMediator()->scrollToCenter(squares[i]->getPosition());
+            mHarness->step();
+            expectLabelsInside(name + " around stage " + std::to_string(i + 1));
+        }
+        tap(map->getMediator()->getUi()->getAreaButton());
+        expectLabelsInside("the selector over " + name);
     }
 }
 

@@ -154,6 +154,21 @@ bool contains(const eng::Rect& outer, const eng::Rect& inner) {
            inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
 }
 
+// The command of the picture a label's command (at `index`) is written on: the last one drawn before it
+// that holds the ink's centre well inside, by a quarter of the ink's smaller side. A label that straddles
+// a picture's edge (a count under a padlock) is written on what lies beneath. Null when there is none.
+const eng::DrawCommand* pictureCommandUnder(const eng::DrawList& list, size_t index, const eng::Rect& ink) {
+    const float inset = std::min(ink.size.width, ink.size.height) / 4;
+    const eng::Rect centre(ink.getMidX() - inset, ink.getMidY() - inset, 2 * inset, 2 * inset);
+    for (size_t j = index; j-- > 0;) {
+        const eng::DrawCommand& under = list.commands[j];
+        if (under.kind == eng::DrawCommand::Kind::Text || !drawsSomething(under)) continue;
+        const eng::Rect shown = under.hasClip ? boundsOf(under).intersection(under.clip) : boundsOf(under);
+        if (contains(shown, centre)) return &under;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::vector<std::string> labelsOffTheirPicture(const eng::DrawList& list, const eng::Node* root,
@@ -167,25 +182,17 @@ std::vector<std::string> labelsOffTheirPicture(const eng::DrawList& list, const 
         if (!ink) continue;
         if (!visible.intersectsRect(*ink)) continue;  // a part of a scrolled field away from the window
         const std::string name = nameOf(text.node) + " at " + describe(*ink);
+        const eng::DrawCommand* under = pictureCommandUnder(list, i, *ink);
+        const std::optional<eng::Rect> picture =
+            under ? std::optional<eng::Rect>(pictureBounds(list, *under)) : std::nullopt;
         if (!contains(visible, *ink)) {
-            problems.push_back(name + " is cut by the screen's edge");
+            // On a picture the edge cuts too, it is a part of a scrolled field half in view.
+            if (!picture || contains(visible, *picture))
+                problems.push_back(name + " is cut by the screen's edge");
             continue;
         }
-        // A label is written on a picture when its centre lies well inside it: one that straddles a
-        // picture's edge (a count under a padlock) is written on what lies beneath.
-        const float inset = std::min(ink->size.width, ink->size.height) / 4;
-        const eng::Rect centre(ink->getMidX() - inset, ink->getMidY() - inset, 2 * inset, 2 * inset);
-        for (size_t j = i; j-- > 0;) {
-            const eng::DrawCommand& under = list.commands[j];
-            if (under.kind == eng::DrawCommand::Kind::Text || !drawsSomething(under)) continue;
-            const eng::Rect shown =
-                under.hasClip ? boundsOf(under).intersection(under.clip) : boundsOf(under);
-            if (!contains(shown, centre)) continue;
-            const eng::Rect picture = pictureBounds(list, under);
-            if (!contains(picture, *ink))
-                problems.push_back(name + " runs out of " + nameOf(under.node) + " at " + describe(picture));
-            break;
-        }
+        if (picture && !contains(*picture, *ink))
+            problems.push_back(name + " runs out of " + nameOf(under->node) + " at " + describe(*picture));
     }
     return problems;
 }

@@ -38,11 +38,11 @@ std::vector<std::string> buttonsNotOnTop(const eng::DrawList& list, eng::Node* r
                                          const eng::Rect& visible);
 
 // For every label drawn under root and seen in the visible area: a line naming it when its ink (the
-// pixels of its letters) is cut by the area's edge, or runs out of the picture it is written on. That
-// picture is the one drawn last before the label that holds the ink's centre well inside (by a quarter
-// of the ink's smaller side); its bounds are everything its node drew (all nine pieces of a stretched
-// frame), cut by its clip. A label written straight on a colour layer or a screen's background passes
-// when it lies on screen.
+// pixels of its letters) runs out of the picture it is written on, or is cut by the area's edge while
+// that picture is not (a label on a scrolled field half in view is not a fault). That picture is the one
+// drawn last before the label that holds the ink's centre well inside (by a quarter of the ink's smaller
+// side); its bounds are everything its node drew (all nine pieces of a stretched frame), cut by its clip.
+// A label written straight on a colour layer or a screen's background passes when it lies on screen.
 std::vector<std::string> labelsOffTheirPicture(const eng::DrawList& list, const eng::Node* root,
                                                const eng::Rect& visible);
 

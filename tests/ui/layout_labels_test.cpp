@@ -79,9 +79,13 @@ TEST_F(LayoutLabelsTest, AStretchedFrameCountsAsAWhole) {
     EXPECT_NE(lines[0].find("runs out of"), std::string::npos) << lines[0];
 }
 
-TEST_F(LayoutLabelsTest, ALabelCutByTheScreensEdgeIsReportedOneWhollyOffItIsNot) {
+TEST_F(LayoutLabelsTest, ALabelCutByTheScreensEdgeIsReportedUnlessItsPictureIsCutToo) {
     addLabel("EDGE", eng::Vec2(750, 400));
-    addLabel("AWAY", eng::Vec2(2000, 400));  // a part of a scrolled field out of view
+    addLabel("AWAY", eng::Vec2(2000, 400));                        // a part of a scrolled field out of view
+    eng::Sprite* square = eng::Sprite::create("test/button.png");  // one half in view
+    square->setPosition(0, 900);
+    mScene->addChild(square);
+    addLabel("HALF", eng::Vec2(0, 900));
     const std::vector<std::string> lines = check();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("the label \"EDGE\""), std::string::npos) << lines[0];
