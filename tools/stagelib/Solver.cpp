@@ -10,10 +10,11 @@
 // within a budget).
 #include "stagelib/Solver.h"
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
-#include <string>
-#include <unordered_set>
 
+#include "stagelib/StateCodec.h"
 #include "stagelib/StateStore.h"
 
 namespace stagetool {
@@ -62,7 +63,13 @@ struct HintTrack {
 class Search {
 public:
     Search(const Board& board, const SolveOptions& options)
-        : mBoard(board), mOptions(options), mCodec(board), mStore(mCodec.keySize()), mKey(mCodec.keySize()) {}
+        : mBoard(board),
+          mOptions(options),
+          mMaxStates(std::clamp<size_t>(options.maxStates, 1, StateStore::kMostKeys)),
+          mCodec(board),
+          mStore(mCodec.keySize(), mMaxStates),
+          mKey(mCodec.keySize()),
+          mMoveKeys(4 * mCodec.keySize()) {}
 
     SolveResult run() {
         SolveResult result;
@@ -95,17 +102,17 @@ public:
 private:
     size_t bytes() const {
         return mStore.bytes() + mDist.capacity() * sizeof(uint16_t) + mParent.capacity() * sizeof(uint32_t) +
-               mParentFlick.capacity() + mExpanded.capacity() + mVisited.capacity();
+               mExpanded.capacity() / 8 + mVisited.capacity() / 8;
     }
 
-    uint32_t add(const State& s, bool& added) {
-        mCodec.encode(s, mKey.data());
-        const uint32_t index = mStore.insert(mKey.data(), added);
+    uint8_t* moveKey(int flick) { return &mMoveKeys[size_t(flick) * mCodec.keySize()]; }
+
+    uint32_t add(const uint8_t* key, bool& added) {
+        const uint32_t index = mStore.insert(key, added);
         if (added) {
             mDist.push_back(kUnreached);
             mParent.push_back(StateStore::kNone);
-            mParentFlick.push_back(0);
-            mExpanded.push_back(0);
+            mExpanded.push_back(false);
         }
         return index;
     }
@@ -121,22 +128,36 @@ private:
 
     void bfs() {
         bool added = false;
-        const uint32_t start = add(startState(mBoard), added);
+        mCodec.encode(startState(mBoard), mKey.data());
+        const uint32_t start = add(mKey.data(), added);
         mDist[start] = 0;
         std::deque<uint32_t> queue{start};
         while (!queue.empty()) {
             const uint32_t u = queue.front();
             queue.pop_front();
             if (mExpanded[u]) continue;  // met again at a smaller distance and expanded then
-            mExpanded[u] = 1;
+            mExpanded[u] = true;
             const int d = mDist[u];
             if (d >= mBest) break;  // everything left costs at least as much as the goal found
             if (mOptions.limit >= 0 && d >= mOptions.limit) continue;  // failed at the step count
+            // All four moves first, the table slots of the states to add fetched together, so that the
+            // cache misses of a large table overlap.
             const State s = load(u);
+            MoveResult moves[4];
+            bool keep[4];
             for (int flick = 0; flick < 4; ++flick) {
                 State next = s;
-                const MoveResult r = playFlick(mBoard, next, flick);
-                if (r.kind == MoveResult::BUMP) continue;
+                const MoveResult r = moves[flick] = playFlick(mBoard, next, flick);
+                // Off the goal, reaching the step count fails, and so does a piece that cannot move.
+                keep[flick] = (r.kind == MoveResult::PUSH || r.kind == MoveResult::SLIDE) &&
+                              !(mOptions.limit >= 0 && d + (r.counted ? 1 : 0) >= mOptions.limit) &&
+                              canMoveAny(mBoard, next);
+                if (!keep[flick]) continue;
+                mCodec.encode(next, moveKey(flick));
+                mStore.prefetch(moveKey(flick));
+            }
+            for (int flick = 0; flick < 4; ++flick) {
+                const MoveResult r = moves[flick];
                 const int cost = d + (r.counted ? 1 : 0);
                 if (r.kind == MoveResult::GOAL) {
                     if (cost < mBest) {
@@ -146,18 +167,15 @@ private:
                     }
                     continue;
                 }
-                // Off the goal, reaching the step count fails, and so does a piece that cannot move.
-                if (mOptions.limit >= 0 && cost >= mOptions.limit) continue;
-                if (!canMoveAny(mBoard, next)) continue;
-                if (mStore.size() >= mOptions.maxStates) {
+                if (!keep[flick]) continue;
+                if (mStore.size() >= mMaxStates) {
                     mAborted = mBest == kUnreached;
                     return;
                 }
-                const uint32_t v = add(next, added);
+                const uint32_t v = add(moveKey(flick), added);
                 if (cost < mDist[v]) {
                     mDist[v] = uint16_t(cost);
                     mParent[v] = u;
-                    mParentFlick[v] = uint8_t(flick);
                     if (r.counted) {
                         queue.push_back(v);
                     } else {
@@ -168,11 +186,24 @@ private:
         }
     }
 
-    std::vector<int> pathTo(uint32_t node) const {
+    std::vector<int> pathTo(uint32_t node) {
         std::vector<int> path;
         for (uint32_t v = node; mParent[v] != StateStore::kNone; v = mParent[v])
-            path.push_back(mParentFlick[v]);
+            path.push_back(flickBetween(mParent[v], v));
         return {path.rbegin(), path.rend()};
+    }
+
+    // The flick that gave a state its parent: the first from the parent that reaches it at its distance,
+    // as the search met them.
+    int flickBetween(uint32_t parent, uint32_t child) {
+        const State s = load(parent);
+        for (int flick = 0; flick < 4; ++flick) {
+            State next = s;
+            const MoveResult r = playFlick(mBoard, next, flick);
+            if (r.kind == MoveResult::BUMP || r.kind == MoveResult::GOAL) continue;
+            if (mDist[parent] + (r.counted ? 1 : 0) == mDist[child] && find(next) == child) return flick;
+        }
+        return -1;  // not reached: the search recorded this parent for one of these flicks
     }
 
     // The next state along an optimal path, or kNone: the flick keeps the distance consistent and stays
@@ -193,9 +224,9 @@ private:
             State state;
             int nextFlick;
         };
-        mVisited.assign(mStore.size(), 0);
+        mVisited.assign(mStore.size(), false);
         std::vector<Frame> stack{{0, load(0), 0}};
-        mVisited[0] = 1;
+        mVisited[0] = true;
         std::vector<int> path;
         while (!stack.empty()) {
             Frame& f = stack.back();
@@ -224,7 +255,7 @@ private:
             if (h.kind == MoveResult::GOAL || !(hinted == played)) continue;
             const uint32_t v = optimalNext(f.node, played, r);
             if (v == StateStore::kNone || mVisited[v]) continue;
-            mVisited[v] = 1;
+            mVisited[v] = true;
             path.push_back(flick);
             stack.push_back({v, played, 0});
         }
@@ -240,16 +271,19 @@ private:
             HintTrack hint;
             int nextFlick;
         };
-        std::unordered_set<std::string> seen;
-        std::vector<uint8_t> hintKey(mCodec.keySize());
+        // The pairs met: the state's index, the hint's board, its count and flags.
+        const size_t boardAt = sizeof(uint32_t), countAt = boardAt + mCodec.keySize();
+        std::vector<uint8_t> pair(countAt + 3);
+        StateStore seen(pair.size(), std::min(mOptions.hintBudget, StateStore::kMostKeys - 1) + 1);
         auto visit = [&](uint32_t node, const HintTrack& h) {
-            mCodec.encode(h.state, hintKey.data());
-            std::string key(reinterpret_cast<const char*>(&node), sizeof node);
-            key.append(reinterpret_cast<const char*>(hintKey.data()), hintKey.size());
-            key += char(h.count & 0xFF);
-            key += char(h.count >> 8);
-            key += char(h.labelled | (h.done << 1));
-            return seen.insert(std::move(key)).second;
+            std::memcpy(pair.data(), &node, sizeof node);
+            mCodec.encode(h.state, pair.data() + boardAt);
+            pair[countAt] = uint8_t(h.count & 0xFF);
+            pair[countAt + 1] = uint8_t(h.count >> 8);
+            pair[countAt + 2] = uint8_t(h.labelled | (h.done << 1));
+            bool added = false;
+            seen.insert(pair.data(), added);
+            return added;
         };
         HintTrack first;
         first.state = load(0);
@@ -288,14 +322,15 @@ private:
 
     const Board& mBoard;
     SolveOptions mOptions;
+    size_t mMaxStates;
     StateCodec mCodec;
     StateStore mStore;
     std::vector<uint8_t> mKey;
+    std::vector<uint8_t> mMoveKeys;  // the keys of one state's four moves
     std::vector<uint16_t> mDist;
     std::vector<uint32_t> mParent;
-    std::vector<uint8_t> mParentFlick;
-    std::vector<uint8_t> mExpanded;
-    std::vector<uint8_t> mVisited;
+    std::vector<bool> mExpanded;
+    std::vector<bool> mVisited;
     int mBest = kUnreached;
     uint32_t mGoalFrom = 0;
     int mGoalFlick = 0;

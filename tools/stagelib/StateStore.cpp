@@ -1,59 +1,29 @@
-// Packing states and the open-addressing table that finds them.
+// The key array and its probing table.
 #include "stagelib/StateStore.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace stagetool {
 
-StateCodec::StateCodec(const Board& board)
-    : mCells(board.cells),
-      mCellBytes(size_t(board.cells + 7) / 8),
-      mCracks(board.crackCells),
-      mWalkers(board.walkerStart.size()) {
-    mCrackBytes = (mCracks.size() + 7) / 8;
-    mKeySize = 1 + mCellBytes + mCrackBytes + 2 * mWalkers;
+namespace {
+
+// Slots enough for `keys` keys at a load of three quarters.
+size_t slotsFor(size_t keys) {
+    return keys / 3 * 4 + keys % 3 * 2 + 2;
 }
 
-void StateCodec::encode(const State& s, uint8_t* out) const {
-    std::memset(out, 0, mKeySize);
-    out[0] = uint8_t(s.piece);
-    uint8_t* craps = out + 1;
-    uint8_t* cracks = craps + mCellBytes;
-    uint8_t* walkers = cracks + mCrackBytes;
-    for (int i = 0; i < mCells; ++i) {
-        const uint8_t top = s.top[size_t(i)];
-        if (top == kCrap) {
-            craps[i >> 3] |= uint8_t(1u << (i & 7));
-        } else if (top >= kWalker) {
-            const size_t k = top - kWalker;
-            walkers[2 * k] = uint8_t(i);
-            walkers[2 * k + 1] = s.walkerIndex[k];
-        }
-    }
-    for (size_t c = 0; c < mCracks.size(); ++c) {
-        if (s.broken[size_t(mCracks[c])]) cracks[c >> 3] |= uint8_t(1u << (c & 7));
-    }
-}
+}  // namespace
 
-void StateCodec::decode(const uint8_t* key, State& s) const {
-    s = State();
-    s.piece = key[0];
-    const uint8_t* craps = key + 1;
-    const uint8_t* cracks = craps + mCellBytes;
-    const uint8_t* walkers = cracks + mCrackBytes;
-    for (int i = 0; i < mCells; ++i) {
-        if (craps[i >> 3] & (1u << (i & 7))) s.top[size_t(i)] = kCrap;
-    }
-    for (size_t c = 0; c < mCracks.size(); ++c) {
-        if (cracks[c >> 3] & (1u << (c & 7))) s.broken[size_t(mCracks[c])] = 1;
-    }
-    for (size_t k = 0; k < mWalkers; ++k) {
-        s.top[walkers[2 * k]] = uint8_t(kWalker + k);
-        s.walkerIndex[k] = walkers[2 * k + 1];
-    }
+StateStore::StateStore(size_t keySize, size_t maxKeys)
+    : mKeySize(keySize), mMaxKeys(std::clamp<size_t>(maxKeys, 1, kMostKeys)) {
+    const int indexBits = int(std::bit_width(uint64_t(mMaxKeys)));  // index + 1 <= mMaxKeys
+    mIndexMask = indexBits >= 32 ? UINT32_MAX : (uint32_t(1) << indexBits) - 1;
+    mTable.assign(std::min<size_t>(1024, slotsFor(mMaxKeys)), 0);
 }
-
-StateStore::StateStore(size_t keySize) : mKeySize(keySize), mTable(1 << 10, 0), mMask((1 << 10) - 1) {}
 
 uint64_t StateStore::hash(const uint8_t* key) const {
     uint64_t h = 0x243F6A8885A308D3ull ^ mKeySize;
@@ -72,41 +42,61 @@ uint64_t StateStore::hash(const uint8_t* key) const {
     return h ^ (h >> 32);
 }
 
-uint32_t StateStore::find(const uint8_t* k) const {
-    for (size_t slot = hash(k) & mMask;; slot = (slot + 1) & mMask) {
+size_t StateStore::probe(const uint8_t* k, uint64_t h) const {
+    const uint32_t t = tag(h);
+    size_t slot = home(h);
+    for (;; slot = next(slot)) {
         const uint32_t entry = mTable[slot];
-        if (!entry) return kNone;
-        if (std::memcmp(key(entry - 1), k, mKeySize) == 0) return entry - 1;
+        if (!entry) return slot;
+        if ((entry & ~mIndexMask) == t && std::memcmp(key((entry & mIndexMask) - 1), k, mKeySize) == 0)
+            return slot;
     }
+}
+
+uint32_t StateStore::find(const uint8_t* k) const {
+    const uint32_t entry = mTable[probe(k, hash(k))];
+    return entry ? (entry & mIndexMask) - 1 : kNone;
 }
 
 uint32_t StateStore::insert(const uint8_t* k, bool& added) {
-    if ((mCount + 1) * 2 > mTable.size()) grow();
-    size_t slot = hash(k) & mMask;
-    for (;; slot = (slot + 1) & mMask) {
-        const uint32_t entry = mTable[slot];
-        if (!entry) break;
-        if (std::memcmp(key(entry - 1), k, mKeySize) == 0) {
-            added = false;
-            return entry - 1;
-        }
+    const uint64_t h = hash(k);
+    size_t slot = probe(k, h);
+    added = !mTable[slot];
+    if (!added) return (mTable[slot] & mIndexMask) - 1;
+    if (mCount == mMaxKeys) {
+        throw std::length_error("the state store holds at most " + std::to_string(mMaxKeys) + " states");
+    }
+    if ((mCount + 1) * 4 > mTable.size() * 3) {
+        grow();
+        slot = probe(k, h);
     }
     const uint32_t index = uint32_t(mCount++);
     mKeys.insert(mKeys.end(), k, k + mKeySize);
-    mTable[slot] = index + 1;
-    added = true;
+    mTable[slot] = tag(h) | (index + 1);
     return index;
 }
 
+// Twice the slots, or just enough for the most keys allowed; the old table goes first, and the keys are
+// placed again in index order, read straight through their array. The slots are random places in a large
+// table, so each is fetched some keys ahead of its use.
 void StateStore::grow() {
-    std::vector<uint32_t> old = std::move(mTable);
-    mTable.assign(old.size() * 2, 0);
-    mMask = mTable.size() - 1;
-    for (const uint32_t entry : old) {
-        if (!entry) continue;
-        size_t slot = hash(key(entry - 1)) & mMask;
-        while (mTable[slot]) slot = (slot + 1) & mMask;
-        mTable[slot] = entry;
+    const size_t slots = std::min(mTable.size() * 2, slotsFor(mMaxKeys));
+    mTable = {};
+    mTable.assign(slots, 0);
+    constexpr uint32_t kAhead = 16;
+    uint64_t ahead[kAhead];
+    for (uint32_t index = 0; index < mCount + kAhead; ++index) {
+        if (index >= kAhead) {
+            const uint32_t placed = index - kAhead;
+            const uint64_t h = ahead[placed % kAhead];
+            size_t slot = home(h);
+            while (mTable[slot]) slot = next(slot);
+            mTable[slot] = tag(h) | (placed + 1);
+        }
+        if (index < mCount) {
+            const uint64_t h = ahead[index % kAhead] = hash(key(index));
+            __builtin_prefetch(&mTable[home(h)]);
+        }
     }
 }
 

@@ -1,54 +1,51 @@
-// The solver's set of board states: each state packed into a fixed number of bytes (the piece, the
-// pushed obstacles' cells as bits, the broken cracks as bits, each walking obstacle's cell and list
-// position), kept in one array and found again through an open-addressing hash table.
+// A set of fixed-size byte keys (the solver's packed states), each known by its index, the order it was
+// added in. The keys lie side by side in one array; an open-addressing table of 32-bit entries finds
+// them. An entry holds the index and, in the bits the index does not need, a few bits of the key's hash,
+// so that a probe compares keys (a cache miss on a large set) almost only for the key it looks for. The
+// table stays at most three quarters full and never grows beyond what the most keys allowed need.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "stagelib/Rules.h"
-
 namespace stagetool {
-
-class StateCodec {
-public:
-    explicit StateCodec(const Board& board);
-    size_t keySize() const { return mKeySize; }
-    void encode(const State& state, uint8_t* out) const;
-    void decode(const uint8_t* key, State& state) const;
-
-private:
-    int mCells;
-    size_t mCellBytes, mCrackBytes, mKeySize;
-    std::vector<int> mCracks;
-    size_t mWalkers;
-};
 
 class StateStore {
 public:
     static constexpr uint32_t kNone = UINT32_MAX;
+    static constexpr size_t kMostKeys = size_t(3) << 29;  // keeps the table's slots well within 32 bits
 
-    explicit StateStore(size_t keySize);
+    // Holds up to `maxKeys` keys (at least one, at most kMostKeys).
+    StateStore(size_t keySize, size_t maxKeys);
     size_t size() const { return mCount; }
-    size_t keySize() const { return mKeySize; }
-    const uint8_t* key(uint32_t index) const { return &mKeys[size_t(index) * mKeySize]; }
+    const uint8_t* key(uint32_t index) const { return mKeys.data() + size_t(index) * mKeySize; }
     // The index of the key, or kNone.
     uint32_t find(const uint8_t* key) const;
-    // The index of the key, adding it when new (`added` tells which).
+    // Starts fetching the key's first slot into the cache, for a find or insert soon after.
+    void prefetch(const uint8_t* key) const { __builtin_prefetch(&mTable[home(hash(key))]); }
+    // The index of the key, adding it when new (`added` tells which). Throws std::length_error when a
+    // new key would be one more than `maxKeys`.
     uint32_t insert(const uint8_t* key, bool& added);
     // Bytes held, for the memory report.
     size_t bytes() const { return mKeys.capacity() + mTable.capacity() * sizeof(uint32_t); }
 
 private:
     uint64_t hash(const uint8_t* key) const;
+    // The slot a probe starts at: the hash's high half scaled to the table.
+    size_t home(uint64_t h) const { return size_t(((h >> 32) * mTable.size()) >> 32); }
+    size_t next(size_t slot) const { return slot + 1 == mTable.size() ? 0 : slot + 1; }
+    uint32_t tag(uint64_t h) const { return uint32_t(h) & ~mIndexMask; }
+    // The slot holding the key, or the empty slot where it belongs.
+    size_t probe(const uint8_t* key, uint64_t h) const;
     void grow();
 
     size_t mKeySize;
+    size_t mMaxKeys;
+    uint32_t mIndexMask;  // the entry's bits for index + 1; the others hold the tag
     size_t mCount = 0;
     std::vector<uint8_t> mKeys;
-    std::vector<uint32_t> mTable;  // index + 1, 0 for an empty slot
-    size_t mMask;
+    std::vector<uint32_t> mTable;  // 0 for an empty slot
 };
 
 }  // namespace stagetool
