@@ -351,6 +351,14 @@ Journey::Act Journey::onMap(SceneArea* scene) {
     area::AreaMediator* mediator = scene->getMediator();
     if (!mediator || !mediator->getCharacter()) return Act::WAITING;
     mPlayingGame = nullptr;
+    // Stopped as the map opens, before its notices are answered: the next start shows them again.
+    if (mOptions.stopArea > 0 &&
+        AreaUserData::selectAreaStageUser(mOptions.stopArea, mOptions.stopStageNo).star_count > 0) {
+        mLog.stoppedEarly = true;
+        progress("stop: after area " + std::to_string(mOptions.stopArea) + " stage " +
+                 std::to_string(mOptions.stopStageNo));
+        return Act::FINISHED;
+    }
     // A dialog opened over a talk (a lock's new residents) takes the touches first.
     const Act dialog = answerTopDialog();
     if (dialog != Act::FINISHED) return dialog;

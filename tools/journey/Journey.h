@@ -33,11 +33,15 @@ struct JourneyOptions {
     long maxFrames = 60L * 60 * 60 * 12;  // a whole journey's cap: twelve hours of game time
     bool verbose = false;
     std::function<void(int64_t seconds)> moveClock;  // moves the game's wall clock forward
+    // When set (area and stage number above 0): the journey ends as soon as the map opens after that
+    // stage has been cleared, before it answers the map's notices or goes for its next goal.
+    int stopArea = 0, stopStageNo = 0;
 };
 
 // What the journey did, for its report.
 struct JourneyLog {
-    std::string stuck;  // empty, or where the game stopped answering and what was done last
+    std::string stuck;          // empty, or where the game stopped answering and what was done last
+    bool stoppedEarly = false;  // it ended at the stage it was asked to stop after
     int talksPlayed = 0;
     int talksReplayed = 0;
     int challengesPlayed = 0;

@@ -118,6 +118,7 @@ std::string journeyJson(const JourneyCounts& c, const JourneyLog& log, long taps
     out["taps"] = taps;
     out["game_seconds"] = int(gameSeconds);
     out["wall_seconds"] = double(int(wallSeconds * 10)) / 10;
+    out["stopped_early"] = log.stoppedEarly;
     out["stuck"] = log.stuck.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(log.stuck);
     return out.dump();
 }

@@ -3,6 +3,7 @@
 // a JSON summary; exits 0 when everything was reached, 1 when something was not or the game got stuck,
 // 2 for a bad command line.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -28,6 +29,11 @@ const char* kUsage =
     "                     replay: every stage first cleared with a spare move, perfected later\n"
     "  --max-wait N       the most frames the game may take to offer something to do (default 3600)\n"
     "  --seed N           the game's random seed (default 1), so a journey can be replayed\n"
+    "  --stop-after A:N   end on the map as soon as stage N of area A is cleared (a player's progress up\n"
+    "                     to there, for screenshots of the real game); the end checks are skipped\n"
+    "  --days-ago D       start the game's clock D days before the real one (default 0), so that the\n"
+    "                     moments the game stores (hearts, the daily draw) lie in the past when the\n"
+    "                     real game opens the data folder afterwards\n"
     "  --verbose          log every action\n"
     "  --help             show this help\n";
 
@@ -37,6 +43,7 @@ struct Options {
     journey::JourneyOptions journey;
     bool help = false;
     uint32_t seed = 1;
+    long daysAgo = 0;
 };
 
 bool parse(int argc, char** argv, Options& o, std::string& error) {
@@ -80,6 +87,28 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.seed = uint32_t(n);
+        } else if (arg == "--stop-after") {
+            const char* v = value();
+            if (!v) return false;
+            int area = 0, stageNo = 0;
+            char tail = 0;
+            if (std::sscanf(v, "%d:%d%c", &area, &stageNo, &tail) != 2 || area <= 0 || stageNo <= 0) {
+                error = "--stop-after needs AREA:STAGE_NO with whole numbers above 0, not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            o.journey.stopArea = area;
+            o.journey.stopStageNo = stageNo;
+        } else if (arg == "--days-ago") {
+            const char* v = value();
+            if (!v) return false;
+            char* end = nullptr;
+            const long n = std::strtol(v, &end, 10);
+            if (*end || !*v || n < 0 || n > 3650) {
+                error = "--days-ago must be a number of days from 0 to 3650, not '" + std::string(v) + "'";
+                return false;
+            }
+            o.daysAgo = n;
         } else if (arg == "--max-wait") {
             const char* v = value();
             if (!v) return false;
@@ -148,7 +177,7 @@ int main(int argc, char** argv) {
     const auto wallStart = std::chrono::steady_clock::now();
     try {
         // The game's clock runs with the frames played, and jumps when the journey waits a day.
-        const int64_t start = WallClock::now();
+        const int64_t start = WallClock::now() - int64_t(options.daysAgo) * 24 * 60 * 60;
         int64_t jumped = 0;
         long frames = 0;
         WallClock::setSource([&] { return start + jumped + frames / 60; });
@@ -165,7 +194,13 @@ int main(int argc, char** argv) {
         journey::Hands hands(harness, &frames);
         journey::Journey walk(hands, options.journey);
         const journey::JourneyLog log = walk.run();
-        const journey::JourneyCounts counts = journey::countJourney(dataDir);
+        // A journey stopped on purpose has not reached the end, so the end checks do not apply.
+        journey::JourneyCounts counts = journey::countJourney(dataDir);
+        if (log.stoppedEarly) counts.faults.clear();
+        if (options.journey.stopArea > 0 && !log.stoppedEarly)
+            counts.faults.push_back("--stop-after: stage " + std::to_string(options.journey.stopStageNo) +
+                                    " of area " + std::to_string(options.journey.stopArea) +
+                                    " was never cleared");
         for (const std::string& fault : counts.faults) std::cout << "missing: " << fault << "\n";
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
