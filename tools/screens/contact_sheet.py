@@ -10,6 +10,20 @@ import os
 import cairo
 
 
+def caption_lines(ctx, name, width):
+    """The name in at most two lines that fit the width, broken after a hyphen where one fits."""
+    fits = lambda text: ctx.text_extents(text).x_advance <= width
+    if fits(name):
+        return [name]
+    cut = max((i + 1 for i, c in enumerate(name) if c == "-" and fits(name[: i + 1])), default=0)
+    if cut == 0:
+        cut = max(i for i in range(1, len(name) + 1) if fits(name[:i]))
+    rest = name[cut:]
+    while rest and not fits(rest):
+        rest = rest[:-2] + "…"
+    return [name[:cut], rest]
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("out")
@@ -21,7 +35,8 @@ def main():
     images = [(os.path.splitext(os.path.basename(p))[0], cairo.ImageSurface.create_from_png(p)) for p in args.shots]
     w = args.width
     h = max(round(im.get_height() * w / im.get_width()) for _, im in images)
-    pad, caption = 8, 18
+    pad, line = 8, 12
+    caption = 2 * line + 4
     cols = min(args.columns, len(images))
     rows = (len(images) + cols - 1) // cols
     sheet = cairo.ImageSurface(cairo.FORMAT_RGB24, pad + cols * (w + pad), pad + rows * (h + caption + pad))
@@ -42,8 +57,9 @@ def main():
         ctx.paint()
         ctx.restore()
         ctx.set_source_rgb(0.2, 0.18, 0.15)
-        ctx.move_to(x, y + h + 13)
-        ctx.show_text(name[:24])
+        for i, text in enumerate(caption_lines(ctx, name, w)):
+            ctx.move_to(x, y + h + 12 + i * line)
+            ctx.show_text(text)
     sheet.write_to_png(args.out)
     print(f"contact_sheet.py: {args.out} ({len(images)} screens)")
 
