@@ -65,8 +65,10 @@ void BM_LabelSetString(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelSetString);
 
-// New pixels after a change, with and without an outline.
+// New pixels after a change, with and without an outline (first argument), at the design size and at
+// the pixel scale of a screen twice as large (second argument, in hundredths).
 void BM_LabelRasterizeChanged(benchmark::State& state) {
+    const float scale = float(state.range(1)) / 100;
     Label* label = Label::createWithTTF(kText, kFont, 28);
     label->setMaxLineWidth(400);
     if (state.range(0)) label->enableOutline(Color4B(0, 0, 0, 255), int(state.range(0)));
@@ -76,12 +78,15 @@ void BM_LabelRasterizeChanged(benchmark::State& state) {
         state.PauseTiming();
         label->setString(std::string(kText) + std::to_string(n++ % 10));
         state.ResumeTiming();
-        benchmark::DoNotOptimize(label->rasterize().rgba.data());
+        benchmark::DoNotOptimize(label->rasterize(scale).rgba.data());
     }
     label->release();
     AutoreleasePool::getInstance().clear();
 }
-BENCHMARK(BM_LabelRasterizeChanged)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LabelRasterizeChanged)
+    ->ArgsProduct({{0, 3}, {100, 200}})
+    ->ArgNames({"outline", "scale%"})
+    ->Unit(benchmark::kMicrosecond);
 
 // Asking again for unchanged pixels: what every frame pays for a static label.
 void BM_LabelRasterizeUnchanged(benchmark::State& state) {

@@ -48,8 +48,9 @@ void projectionFor(const ViewMapping& view, float out[16]) {
 
 }  // namespace
 
-GlRenderer::LabelKey GlRenderer::labelKeyOf(const Label& label) {
+GlRenderer::LabelKey GlRenderer::labelKeyOf(const Label& label, float scale) {
     return LabelKey{label.getVersion(),
+                    scale,
                     label.getString(),
                     label.getFontFile(),
                     label.getFontSize(),
@@ -84,6 +85,7 @@ GlRenderer::GlRenderer(gl::ProcLoader load) {
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
                    GL_STATIC_DRAW);
+    gl::GetIntegerv(GL_MAX_TEXTURE_SIZE, &mMaxTextureSize);
     gl::checkError("setting up the renderer");
     TextureCache::getInstance()->setUploadQueue(true);
 }
@@ -187,18 +189,20 @@ void GlRenderer::bindTexture(const Batch& batch) {
             LabelEntry& entry = mLabels[batch.label];
             if (!entry.texture) entry.texture = newTexture();
             entry.lastFrame = mFrame;
-            LabelKey key = labelKeyOf(*batch.label);
+            LabelKey key = labelKeyOf(*batch.label, mTextScale);
             if (!entry.uploaded || !(entry.key == key)) {
-                const LabelBitmap& bitmap = batch.label->rasterize();
+                // Text rasterised at the screen's own pixel size stays sharp when the view magnifies.
+                const LabelBitmap& bitmap = batch.label->rasterize(mTextScale, mMaxTextureSize);
                 premultiplyAlpha(bitmap.rgba, mUploadBuffer);
                 upload(entry.texture, std::max(bitmap.width, 1), std::max(bitmap.height, 1),
                        bitmap.rgba.empty() ? reinterpret_cast<const uint8_t*>("\0\0\0\0")
                                            : mUploadBuffer.data());
                 entry.key = std::move(key);
                 entry.uploaded = true;
-                batch.label->releaseBitmap();  // the GPU copy is the one drawn from now on
                 ++mStats.textureUploads;
                 ++mStats.labelUploads;
+                mStats.labelPixels += (unsigned long long)(bitmap.width) * (unsigned long long)(bitmap.height);
+                batch.label->releaseBitmap();  // the GPU copy is the one drawn from now on
             } else {
                 gl::BindTexture(GL_TEXTURE_2D, entry.texture);
             }
@@ -243,6 +247,7 @@ void GlRenderer::draw(const DrawList& list, const ViewMapping& view) {
 
     float projection[16];
     projectionFor(view, projection);
+    mTextScale = std::max(view.scaleX, view.scaleY);
     GLuint currentProgram = 0;
     bool scissorOn = false;
 

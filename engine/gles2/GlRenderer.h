@@ -21,6 +21,7 @@ struct RenderStats {
     unsigned quads = 0;
     unsigned textureUploads = 0;  // textures and label images sent to the GPU this frame
     unsigned labelUploads = 0;
+    unsigned long long labelPixels = 0;  // the pixels of the label images uploaded
 };
 
 class GlRenderer {
@@ -47,9 +48,11 @@ public:
 
 private:
     // What decides a label's pixels. A label's version only counts its own changes, and a new label can
-    // take a freed one's address, so an upload is reused only while all of this still matches.
+    // take a freed one's address, so an upload is reused only while all of this still matches. The scale
+    // is the view's: a resized window rasterises its text again at its new size.
     struct LabelKey {
         unsigned version = 0;
+        float scale = 1;
         std::string text, fontFile;
         float fontSize = 0, lineSpacing = 0, maxLineWidth = 0;
         Size dimensions;
@@ -68,7 +71,7 @@ private:
         std::string vertexSource, fragmentSource;
     };
 
-    static LabelKey labelKeyOf(const Label& label);
+    static LabelKey labelKeyOf(const Label& label, float scale);
     void draw(const DrawList& list, const ViewMapping& view);
     void bindTexture(const Batch& batch);
     struct TextureEntry;
@@ -94,6 +97,8 @@ private:
     std::map<const Label*, LabelEntry> mLabels;
     std::map<const ShaderProgram*, ProgramEntry> mPrograms;
     std::vector<uint8_t> mUploadBuffer;
+    GLint mMaxTextureSize = 0;
+    float mTextScale = 1;  // design units to frame pixels in the frame being drawn
     RenderStats mStats;
     unsigned long long mFrame = 0;
     unsigned mPurgesSeen = 0;

@@ -3,6 +3,7 @@
 #include "engine/render/Font.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Error.h"
 #include "engine/platform/FileUtils.h"
@@ -30,14 +31,22 @@ float Font::getKerning(unsigned leftGlyph, unsigned rightGlyph) const {
     return faceKerning(*mFace, leftGlyph, rightGlyph);
 }
 
-const GlyphCoverage& Font::render(unsigned glyphIndex, int outlineWidth) const {
-    // Enough for every glyph of a few screens of Japanese text; past it the cache starts again.
-    constexpr size_t kMaxCachedGlyphs = 4096;
-    uint64_t key = (uint64_t(glyphIndex) << 32) | uint32_t(std::max(outlineWidth, 0));
+const GlyphCoverage& Font::render(unsigned glyphIndex, float outlineWidth) const {
+    // Enough for every glyph of a few screens of Japanese text, also at the large sizes of a dense
+    // screen; past it the cache starts again.
+    constexpr size_t kMaxCachedGlyphs = 4096, kMaxCachedBytes = size_t(4) << 20;
+    const long outline64 = std::max(std::lround(outlineWidth * 64), 0L);
+    uint64_t key = (uint64_t(glyphIndex) << 32) | uint32_t(outline64);
     auto found = mCoverage.find(key);
     if (found != mCoverage.end()) return found->second;
-    if (mCoverage.size() >= kMaxCachedGlyphs) mCoverage.clear();
-    return mCoverage.emplace(key, faceRender(*mFace, glyphIndex, outlineWidth)).first->second;
+    if (mCoverage.size() >= kMaxCachedGlyphs || mCoverageBytes >= kMaxCachedBytes) {
+        mCoverage.clear();
+        mCoverageBytes = 0;
+    }
+    GlyphCoverage& added =
+        mCoverage.emplace(key, faceRender(*mFace, glyphIndex, float(outline64) / 64)).first->second;
+    mCoverageBytes += added.alpha.size();
+    return added;
 }
 
 FontCache* FontCache::getInstance() {
@@ -60,8 +69,23 @@ std::shared_ptr<Font> FontCache::getFont(const std::string& file, float size) {
     return font;
 }
 
+std::shared_ptr<Font> FontCache::getRasterFont(const std::string& file, float size, float scale) {
+    if (scale == 1) return getFont(file, size);
+    if (!(scale > 0)) throw EngineError(file + ": text scale must be positive, not " + std::to_string(scale));
+    std::shared_ptr<Font> layoutFont = getFont(file, size);  // checks the file and size, loads the bytes
+    auto key = std::make_pair(layoutFont->getPath(), size * scale);
+    if (auto found = mFonts.find(key); found != mFonts.end()) return found->second;
+    if (auto found = mRasterFonts.find(key); found != mRasterFonts.end())
+        if (std::shared_ptr<Font> font = found->second.lock()) return font;
+    std::erase_if(mRasterFonts, [](const auto& entry) { return entry.second.expired(); });
+    auto font = std::make_shared<Font>(key.first, key.second, mFiles[key.first]);
+    mRasterFonts[key] = font;
+    return font;
+}
+
 void FontCache::removeAll() {
     mFonts.clear();
+    mRasterFonts.clear();
     mFiles.clear();
 }
 

@@ -50,8 +50,9 @@ public:
     // The kerning between two glyphs (pixels, usually negative), 0 when the face has no kerning table.
     float getKerning(unsigned leftGlyph, unsigned rightGlyph) const;
     // A glyph's coverage; with `outlineWidth` > 0, the glyph grown by that many pixels all round. Kept
-    // in a bounded cache, since stroking an outline costs far more than copying the result.
-    const GlyphCoverage& render(unsigned glyphIndex, int outlineWidth) const;
+    // in a cache bounded in glyphs and bytes, since stroking an outline costs far more than copying the
+    // result.
+    const GlyphCoverage& render(unsigned glyphIndex, float outlineWidth) const;
 
 private:
     std::string mPath;
@@ -60,7 +61,8 @@ private:
     std::unique_ptr<FontFace, FontFaceDeleter> mFace;
     float mAscender = 0, mDescender = 0;
     std::unordered_map<char32_t, GlyphMetrics> mGlyphs;
-    mutable std::unordered_map<uint64_t, GlyphCoverage> mCoverage;  // (glyph, outline width) -> pixels
+    mutable std::unordered_map<uint64_t, GlyphCoverage> mCoverage;  // (glyph, outline in 1/64) -> pixels
+    mutable size_t mCoverageBytes = 0;
 };
 
 class FontCache {
@@ -69,6 +71,11 @@ public:
     // The font of a file found through FileUtils at a pixel size. Throws FileError naming the file when
     // it is missing and FormatError when it is not a font the decoder can read.
     std::shared_ptr<Font> getFont(const std::string& file, float size);
+    // The face that draws text of `size` design units on a screen with `scale` pixels per unit (the font
+    // at size x scale), for rasterising only: the layout keeps the metrics of getFont(file, size). A scale
+    // of 1 is getFont itself. Held only while someone holds it, so faces of window sizes gone do not pile
+    // up as the window is resized. Throws as getFont does.
+    std::shared_ptr<Font> getRasterFont(const std::string& file, float size, float scale);
     // Forgets every face; labels keep the fonts they hold.
     void removeAll();
 
@@ -76,6 +83,7 @@ private:
     FontCache() = default;
     std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> mFiles;  // full path -> file bytes
     std::map<std::pair<std::string, float>, std::shared_ptr<Font>> mFonts;
+    std::map<std::pair<std::string, float>, std::weak_ptr<Font>> mRasterFonts;  // by full path and pixel size
 };
 
 }  // namespace eng

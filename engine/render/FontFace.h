@@ -23,7 +23,7 @@ FontFaceMetrics faceMetrics(const FontFace& face);
 // A character's metrics; index 0 when the face has no glyph for it.
 GlyphMetrics faceGlyph(FontFace& face, char32_t codePoint);
 float faceKerning(const FontFace& face, unsigned leftGlyph, unsigned rightGlyph);
-// A glyph's coverage; with outlineWidth > 0 the glyph grown by that many pixels all round.
-GlyphCoverage faceRender(const FontFace& face, unsigned glyphIndex, int outlineWidth);
+// A glyph's coverage; with outlineWidth > 0 the glyph grown by that many pixels (fractions too) all round.
+GlyphCoverage faceRender(const FontFace& face, unsigned glyphIndex, float outlineWidth);
 
 }  // namespace eng

@@ -101,7 +101,7 @@ float faceKerning(const FontFace& face, unsigned leftGlyph, unsigned rightGlyph)
     return fromFixed(delta.x);
 }
 
-GlyphCoverage faceRender(const FontFace& face, unsigned glyphIndex, int outlineWidth) {
+GlyphCoverage faceRender(const FontFace& face, unsigned glyphIndex, float outlineWidth) {
     if (FT_Load_Glyph(face.face, glyphIndex, kLoadFlags)) return {};
     FT_GlyphSlot slot = face.face->glyph;
     if (outlineWidth <= 0 || slot->format != FT_GLYPH_FORMAT_OUTLINE) {
@@ -115,8 +115,8 @@ GlyphCoverage faceRender(const FontFace& face, unsigned glyphIndex, int outlineW
         FT_Done_Glyph(glyph);
         return {};
     }
-    FT_Stroker_Set(stroker, FT_Fixed(outlineWidth) * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
-                   0);
+    FT_Stroker_Set(stroker, FT_Fixed(std::lround(outlineWidth * 64)), FT_STROKER_LINECAP_ROUND,
+                   FT_STROKER_LINEJOIN_ROUND, 0);
     // The outside border of the stroke, filled, is the glyph grown by the width.
     GlyphCoverage out;
     if (FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1) == 0 &&

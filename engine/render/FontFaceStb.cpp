@@ -61,7 +61,7 @@ float faceKerning(const FontFace& face, unsigned leftGlyph, unsigned rightGlyph)
                       face.scale);
 }
 
-GlyphCoverage faceRender(const FontFace& face, unsigned glyphIndex, int outlineWidth) {
+GlyphCoverage faceRender(const FontFace& face, unsigned glyphIndex, float outlineWidth) {
     GlyphCoverage out;
     const int glyph = int(glyphIndex);
     if (outlineWidth <= 0) {
@@ -79,7 +79,7 @@ GlyphCoverage faceRender(const FontFace& face, unsigned glyphIndex, int outlineW
     }
     // The field holds 128 on the outline and falls by `perPixel` for each pixel outwards, down to 0 at
     // one pixel beyond the grown edge; the coverage is a one-pixel ramp at distance `outlineWidth`.
-    const int padding = outlineWidth + 1;
+    const int padding = int(std::ceil(outlineWidth)) + 1;
     const float perPixel = 128.f / float(padding);
     int width = 0, height = 0, xoff = 0, yoff = 0;
     unsigned char* field = stbtt_GetGlyphSDF(&face.info, face.scale, glyph, padding, 128, perPixel, &width,
@@ -92,7 +92,7 @@ GlyphCoverage faceRender(const FontFace& face, unsigned glyphIndex, int outlineW
     out.alpha.resize(size_t(width) * size_t(height));
     for (size_t i = 0; i < out.alpha.size(); ++i) {
         const float distance = (float(field[i]) - 128.f) / perPixel;  // > 0 inside the glyph
-        const float coverage = std::clamp(distance + float(outlineWidth) + 0.5f, 0.f, 1.f);
+        const float coverage = std::clamp(distance + outlineWidth + 0.5f, 0.f, 1.f);
         out.alpha[i] = uint8_t(std::lround(coverage * 255.f));
     }
     stbtt_FreeSDF(field, nullptr);

@@ -31,24 +31,31 @@ void stamp(std::vector<uint8_t>& layer, int layerWidth, int layerHeight, const G
 
 }  // namespace
 
-void rasterizeText(const Font& font, const TextLayout& layout, Color4B textColor, Color4B outlineColor,
-                   int outlineWidth, LabelBitmap& out) {
-    const int w = layout.boundsWidth, h = layout.boundsHeight;
+void rasterizeText(const Font& rasterFont, const TextLayout& layout, Color4B textColor, Color4B outlineColor,
+                   int outlineWidth, float scale, LabelBitmap& out) {
+    const int w = int(std::lround(float(layout.boundsWidth) * scale));
+    const int h = int(std::lround(float(layout.boundsHeight) * scale));
     out.width = w;
     out.height = h;
-    out.offset = Vec2(float(layout.boundsX), layout.size.height - float(layout.boundsY + h));
-    out.rgba.assign(size_t(w) * size_t(h) * 4, 0);
+    out.offset = Vec2(float(layout.boundsX), layout.size.height - float(layout.boundsY + layout.boundsHeight));
+    out.scale = scale;
+    out.rgba.assign(size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4, 0);
     if (w <= 0 || h <= 0) return;
 
+    // Design units to bitmap pixels; the rounding of the size makes these differ from `scale` by less than
+    // a pixel over the whole bitmap, so that the bitmap fills the bounds exactly.
+    const float sx = float(w) / float(layout.boundsWidth), sy = float(h) / float(layout.boundsHeight);
+    const long originX = std::lround(float(layout.boundsX) * sx), originY = std::lround(float(layout.boundsY) * sy);
+    const float rasterOutline = float(outlineWidth) * scale;
     const size_t pixels = size_t(w) * size_t(h);
     std::vector<uint8_t> fill(pixels, 0);
     std::vector<uint8_t> outline(outlineWidth > 0 ? pixels : 0, 0);
     for (const PlacedGlyph& g : layout.glyphs) {
         // Whole-pixel pen positions keep hinted glyphs crisp.
-        int penX = int(std::lround(g.penX)) - layout.boundsX;
-        int baseline = int(std::lround(g.baseline)) - layout.boundsY;
-        stamp(fill, w, h, font.render(g.index, 0), penX, baseline);
-        if (outlineWidth > 0) stamp(outline, w, h, font.render(g.index, outlineWidth), penX, baseline);
+        int penX = int(std::lround(g.penX * sx) - originX);
+        int baseline = int(std::lround(g.baseline * sy) - originY);
+        stamp(fill, w, h, rasterFont.render(g.index, 0), penX, baseline);
+        if (outlineWidth > 0) stamp(outline, w, h, rasterFont.render(g.index, rasterOutline), penX, baseline);
     }
 
     const float textAlpha = textColor.a / 255.f, outlineAlpha = outlineColor.a / 255.f;

@@ -2,6 +2,8 @@
 // always measured) and bumps the version; pixels wait for rasterize().
 #include "engine/scene/Label.h"
 
+#include <algorithm>
+
 #include "engine/base/Error.h"
 #include "engine/render/Font.h"
 #include "engine/render/FrameQuad.h"
@@ -116,9 +118,19 @@ std::vector<std::string> Label::getLines() const {
     return lines;
 }
 
-const LabelBitmap& Label::rasterize() const {
-    if (mBitmap.version != mVersion) {
-        rasterizeText(*mFont, mLayout, mTextColor, mOutlineColor, mStyle.outline, mBitmap);
+float Label::rasterScale(float scale, int maxPixels) const {
+    if (!(scale > 0)) scale = 1;
+    const int side = std::max(mLayout.boundsWidth, mLayout.boundsHeight);
+    if (maxPixels > 0 && side > 0 && float(side) * scale > float(maxPixels)) scale = float(maxPixels) / float(side);
+    return scale;
+}
+
+const LabelBitmap& Label::rasterize(float scale, int maxPixels) const {
+    scale = rasterScale(scale, maxPixels);
+    if (mBitmap.version != mVersion || mBitmap.scale != scale) {
+        mRasterFont = scale == 1 ? nullptr : FontCache::getInstance()->getRasterFont(mFontFile, mFontSize, scale);
+        rasterizeText(mRasterFont ? *mRasterFont : *mFont, mLayout, mTextColor, mOutlineColor, mStyle.outline,
+                      scale, mBitmap);
         mBitmap.version = mVersion;
         ++mRasterizations;
     }

@@ -76,8 +76,12 @@ public:
     // Incremented by every change that alters the pixels or the layout; colour and opacity of the node
     // tint at draw time and change nothing here.
     unsigned getVersion() const { return mVersion; }
-    // The label's pixels, made on the first call after a change and returned from the cache otherwise.
-    const LabelBitmap& rasterize() const;
+    // The label's pixels at `scale` pixels per design unit (a renderer passes its design-to-pixel scale,
+    // so text is drawn from pixels of the screen's own size; the layout and the quad drawn stay in design
+    // units), made on the first call after a change or at a new scale and returned from the cache
+    // otherwise. With `maxPixels` > 0 the scale is lowered where the bitmap would be wider or taller than
+    // that (a GPU's texture size limit).
+    const LabelBitmap& rasterize(float scale = 1, int maxPixels = 0) const;
     // Frees the rasterised pixels once a GPU holds them; rasterize() makes them again if asked.
     void releaseBitmap() const;
     // How many times the pixels were actually made (each change costs at most one).
@@ -90,6 +94,8 @@ public:
 
 private:
     void relayout();
+    // The scale rasterize(scale, maxPixels) uses.
+    float rasterScale(float scale, int maxPixels) const;
 
     static std::string msDefaultFontFile;
 
@@ -104,6 +110,7 @@ private:
     TextLayout mLayout;
     unsigned mVersion = 0;
     mutable LabelBitmap mBitmap;
+    mutable std::shared_ptr<Font> mRasterFont;  // the face of the last rasterising, kept for the next
     mutable unsigned mRasterizations = 0;
 };
 

@@ -27,9 +27,10 @@ protected:
     }
     static float widthOf(const std::string& text) { return make(text)->getContentSize().width; }
 
-    // The box of pixels with any coverage, in the label's node space (y up): min x, min y, max x, max y.
-    static Rect inkBox(const Label* label) {
-        const LabelBitmap& b = label->rasterize();
+    // The box of pixels with any coverage, in the label's node space (y up, design units), rasterised at
+    // `scale` pixels per unit.
+    static Rect inkBox(const Label* label, float scale = 1) {
+        const LabelBitmap& b = label->rasterize(scale);
         int x0 = b.width, y0 = b.height, x1 = -1, y1 = -1;
         for (int y = 0; y < b.height; ++y)
             for (int x = 0; x < b.width; ++x)
@@ -37,8 +38,14 @@ protected:
                     x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
                 }
         if (x1 < 0) return {};
-        return Rect(b.offset.x + float(x0), b.offset.y + float(b.height - 1 - y1), float(x1 - x0 + 1),
-                    float(y1 - y0 + 1));
+        return Rect(b.offset.x + float(x0) / scale, b.offset.y + float(b.height - 1 - y1) / scale,
+                    float(x1 - x0 + 1) / scale, float(y1 - y0 + 1) / scale);
+    }
+    // The coverage of all pixels, in pixels fully covered.
+    static double inkOf(const LabelBitmap& b) {
+        double sum = 0;
+        for (size_t i = 3; i < b.rgba.size(); i += 4) sum += b.rgba[i] / 255.0;
+        return sum;
     }
 };
 
@@ -226,6 +233,48 @@ TEST_F(LabelTest, RasterisesOnlyAfterAChangeAndNeverWhileDrawing) {
     label->rasterize();
     EXPECT_EQ(label->getRasterizationCount(), 3u);
     EXPECT_TRUE(rendertest::drawTree(make("")).commands.empty());
+}
+
+TEST_F(LabelTest, AtAScreensScaleThePixelsGrowAndTheDesignBoxStays) {
+    Label* label = make("たのしい Sushi\nいっぱい", 30, Size(200, 0));
+    label->enableOutline(Color4B(0, 0, 0, 255), 2);
+    const Size box = label->getContentSize();
+    const std::vector<std::string> lines = label->getLines();
+    const DrawList atDesign = rendertest::drawTree(label);
+    const LabelBitmap design = label->rasterize();
+    const Rect designInk = inkBox(label);
+    const double designCoverage = inkOf(design);
+
+    for (float scale : {2.f, 1.5f, 0.75f}) {
+        SCOPED_TRACE(scale);
+        const LabelBitmap& b = label->rasterize(scale);
+        EXPECT_EQ(b.scale, scale);
+        EXPECT_EQ(b.width, std::lround(float(design.width) * scale));
+        EXPECT_EQ(b.height, std::lround(float(design.height) * scale));
+        EXPECT_EQ(b.offset, design.offset);  // the same place in design units
+        EXPECT_NEAR(inkOf(b) / (scale * scale), designCoverage, designCoverage * 0.12);
+        const Rect ink = inkBox(label, scale);
+        EXPECT_NEAR(ink.getMinX(), designInk.getMinX(), 1.5f);
+        EXPECT_NEAR(ink.getMaxX(), designInk.getMaxX(), 1.5f);
+        EXPECT_NEAR(ink.getMinY(), designInk.getMinY(), 1.5f);
+        EXPECT_NEAR(ink.getMaxY(), designInk.getMaxY(), 1.5f);
+        // Nothing in design units moves: the box, the line breaks and the quad drawn.
+        EXPECT_EQ(label->getContentSize(), box);
+        EXPECT_EQ(label->getLines(), lines);
+        const DrawList drawn = rendertest::drawTree(label);
+        for (int corner = 0; corner < 4; ++corner)
+            EXPECT_EQ(drawn.commands[0].quad[corner].position, atDesign.commands[0].quad[corner].position);
+        // Asked again at the same scale, the pixels come from the cache.
+        const unsigned made = label->getRasterizationCount();
+        label->rasterize(scale);
+        EXPECT_EQ(label->getRasterizationCount(), made);
+    }
+
+    // A texture size limit lowers the scale so the bitmap fits; it still covers the same box.
+    const LabelBitmap& limited = label->rasterize(2, 100);
+    EXPECT_LE(std::max(limited.width, limited.height), 100);
+    EXPECT_LT(limited.scale, 2.f);
+    EXPECT_EQ(limited.offset, design.offset);
 }
 
 TEST_F(LabelTest, FontErrorsNameTheFile) {
