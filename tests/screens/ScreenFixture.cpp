@@ -11,8 +11,10 @@
 #include "display/ShaderManager.h"
 #include "engine/scene/Label.h"
 #include "support/ScreenCheck.h"
+#include "talk/TalkController.h"
 #include "ui/KeyTouch.h"
 #include "ui/TouchDataManager.h"
+#include "ui/TouchSprite.h"
 
 namespace screentest {
 
@@ -76,6 +78,25 @@ void ScreenTest::expectButtonsOnTop(const std::string& screen, eng::Node* root) 
     const std::vector<std::string> lines =
         qptest::buttonsNotOnTop(mHarness->drawList(), root ? root : runningScene(), qptest::visibleArea());
     EXPECT_TRUE(lines.empty()) << screen << ":" << qptest::listed(lines);
+}
+
+void playThrough(eng::Harness& harness, TalkController& talk, const std::function<void()>& step,
+                 const std::function<void(int group)>& atLine, const std::function<void()>& atQuestion) {
+    const eng::Vec2 screen = qptest::visibleArea().origin + eng::Vec2(375, 700);
+    int group = 0;
+    for (int frame = 0; talk.getState() != TalkController::STATE_END; ++frame) {
+        ASSERT_LT(frame, 20000) << "the talk does not end";
+        step();
+        if (talk.getState() == TalkController::STATE_CONFIRM && harness.isOnScreen(talk.getYesButton()) &&
+            talk.getYesButton()->getScale() >= 1) {
+            atQuestion();
+            KeyTouch::tap(talk.getNoButton());
+            return;
+        }
+        if (talk.getState() != TalkController::STATE_TALK || frame % 4) continue;
+        if (harness.isOnScreen(talk.getTapLabel())) atLine(++group);
+        harness.tap(screen);
+    }
 }
 
 }  // namespace screentest

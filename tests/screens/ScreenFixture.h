@@ -16,6 +16,7 @@
 #include "support/ShippedInstall.h"
 
 class SceneArea;
+class TalkController;
 
 namespace screentest {
 
@@ -43,5 +44,11 @@ protected:
     std::unique_ptr<qptest::ShippedInstall> mInstall;
     std::unique_ptr<eng::Harness> mHarness;
 };
+
+// Plays a talk to its end, tapping like a player: a tap finishes the typing, the next one goes on once
+// the prompt shows; `atLine` runs at each line group typed out, `atQuestion` at the closing question (which
+// is then answered no, so the speakers leave). `step` advances one frame.
+void playThrough(eng::Harness& harness, TalkController& talk, const std::function<void()>& step,
+                 const std::function<void(int group)>& atLine, const std::function<void()>& atQuestion);
 
 }  // namespace screentest

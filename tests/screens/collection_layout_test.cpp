@@ -9,6 +9,9 @@
 #include "data/AreaData.h"
 #include "data/CharaUserData.h"
 #include "gacha/SceneGacha.h"
+#include "talk/TalkController.h"
+#include "ui/Dialog.h"
+#include "ui/KeyTouch.h"
 #include "ui/TouchLayer.h"
 #include "ui/TouchSprite.h"
 
@@ -47,12 +50,38 @@ TEST_F(CollectionLayout, EveryCharactersDetailShowsLabelsInsideAndButtonsOnTop) 
     drawResidents(100);
     SceneCollection* collection = openCollection();
     const collection::CollectionListNode::ListGroup& all = collection->getListNode()->getGroups().front();
-    ASSERT_FALSE(all.list->getIcons().empty());
-    tap(all.list->getIcons().front(), 60);
+    ASSERT_GT(all.list->getIcons().size(), 1u);
+    tap(all.list->getIcons()[1], 60);  // the first resident (the player's own character comes first)
     CharacterDetailNode* detail = collection->getDetail();
     ASSERT_TRUE(mHarness->isOnScreen(detail));
-    expectLabelsInside("the detail of the collection's first character");
-    expectButtonsOnTop("the detail of the collection's first character", detail);
+    expectLabelsInside("the detail of the collection's first resident");
+    expectButtonsOnTop("the detail of the collection's first resident", detail);
+
+    // Its talks: an opened one replays over the panel, a closed one says how to open it.
+    for (int i = 0; i < CharacterDetailNode::kTalkButtonCount; ++i) {
+        TouchSprite* button = detail->getTalkButton(i);
+        if (!mHarness->isOnScreen(button)) continue;
+        const std::string screen = "the first resident's talk button " + std::to_string(i + 1);
+        tap(button, 60);
+        TalkController* talk = detail->getTalkController();
+        if (talk->getState() != TalkController::STATE_END) {
+            playThrough(
+                *mHarness, *talk, [&] { mHarness->step(); },
+                [&](int group) {
+                    expectLabelsInside(screen + ", line group " + std::to_string(group));
+                    expectButtonsOnTop(screen + ", line group " + std::to_string(group), talk->getRootNode());
+                },
+                [] {});
+            ASSERT_TRUE(mHarness->stepUntil([&] { return talk->getState() == TalkController::STATE_END; }));
+        } else {
+            Dialog* hint = KeyTouch::findTopDialog(runningScene());
+            ASSERT_NE(hint, nullptr) << screen << " shows nothing";
+            expectLabelsInside(screen + ", how to open it");
+            expectButtonsOnTop(screen + ", how to open it", hint);
+            KeyTouch::dismissTopDialog(runningScene());
+        }
+        mHarness->step(60);
+    }
 
     // Every character's name and description in the panel the player opens.
     for (const Chara& chara : all.list->getCharas()) {

@@ -25,28 +25,6 @@
 namespace screentest {
 namespace {
 
-// Plays a talk to its end, tapping like a player: a tap finishes the typing, the next one goes on once
-// the prompt shows; `atLine` runs at each line group typed out, `atQuestion` at the closing question (which
-// is then answered no, so the speakers leave).
-void playThrough(eng::Harness& harness, TalkController& talk, const std::function<void()>& step,
-                 const std::function<void(int group)>& atLine, const std::function<void()>& atQuestion) {
-    const eng::Vec2 screen = qptest::visibleArea().origin + eng::Vec2(375, 700);
-    int group = 0;
-    for (int frame = 0; talk.getState() != TalkController::STATE_END; ++frame) {
-        ASSERT_LT(frame, 20000) << "the talk does not end";
-        step();
-        if (talk.getState() == TalkController::STATE_CONFIRM && harness.isOnScreen(talk.getYesButton()) &&
-            talk.getYesButton()->getScale() >= 1) {
-            atQuestion();
-            KeyTouch::tap(talk.getNoButton());
-            return;
-        }
-        if (talk.getState() != TalkController::STATE_TALK || frame % 4) continue;
-        if (harness.isOnScreen(talk.getTapLabel())) atLine(++group);
-        harness.tap(screen);
-    }
-}
-
 class TalkLayout : public ScreenTest {
 protected:
     void SetUp() override {
