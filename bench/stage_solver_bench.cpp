@@ -1,5 +1,6 @@
 // Solving every shipped stage (content/*/stages) to optimality, as the content compiler's check does:
-// the whole set per iteration, with the states searched per second and the process's peak memory.
+// the whole set per iteration, with the states searched per second and the process's peak memory; and a
+// board past the state limit, for the memory a state takes in a long search.
 // The target is 10 s or less for the whole set on one core, under 1 GB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include "stagelib/Rules.h"
 #include "stagelib/Solver.h"
 #include "stagelib/StageFiles.h"
+#include "stagelib/StageText.h"
 
 namespace {
 
@@ -85,9 +87,40 @@ void BM_SolveLargeRandomBoards(benchmark::State& state) {
     state.counters["peak_MB"] = peakMegabytes();
 }
 
+// A board with no goal and more states than the default limit allows (three walking obstacles, eight
+// pushed ones, two cracks on 8 x 10), searched up to a limit: the search's speed and its memory per
+// state once its arrays are large. The argument is the limit in millions: 2, and the default 15 (some
+// 20 s and 350 MB).
+void BM_SolveToTheStateLimit(benchmark::State& state) {
+    const stagetool::Board board(stagetool::parseStageText(R"(stage 1
+board
+  .  .  .     .   .   .  c  .
+  .  c  .     Jc  .   .  .  .
+  .  .  .     .   .   c  .  J
+  .  .  .     .   aLD .  .  .
+  c  C  aRLU  .   .   N  R  @
+  .  .  .     Cc  aU  .  .  .
+  .  .  .     .   .   .  c  .
+  .  .  .     .   .   .  .  .
+  .  N  .     .   .   .  R  .
+  .  .  .     .   c   R  .  .
+)",
+                                                               "limit board")
+                                     .front());
+    stagetool::SolveOptions options;
+    options.maxStates = size_t(state.range(0)) * 1'000'000;
+    stagetool::SolveResult r;
+    for (auto _ : state) r = stagetool::solve(board, options);
+    if (!r.aborted) state.SkipWithError("the search ended before its limit");
+    state.counters["states"] = double(r.states);
+    state.counters["bytes/state"] = double(r.bytes) / double(r.states);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
 }  // namespace
 
 BENCHMARK(BM_SolveLargeRandomBoards)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolveShippedStages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolveShippedStagesOptimumOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveToTheStateLimit)->Arg(2)->Arg(15)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

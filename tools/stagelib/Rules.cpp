@@ -2,6 +2,7 @@
 // be read side by side; the differential test holds them to the same results.
 #include "stagelib/Rules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <stdexcept>
@@ -171,6 +172,7 @@ public:
 
     // The walking obstacles' step after a slide, in scan order with waiting for those further on.
     void prepareNextMove(int c) {
+        if (b.walkerStart.empty()) return;
         std::array<uint8_t, kMaxCells> done{};
         std::array<int, kMaxCells> waiting;
         size_t waitingCount = 0;
@@ -206,8 +208,9 @@ public:
 
     // The turn planning once all movement has ended: who would be blocked turns once.
     void updateEffectEnd(int c) {
+        if (b.walkerStart.empty()) return;
         std::array<int, kMaxCells> plan;
-        plan.fill(-1);
+        std::fill_n(plan.begin(), b.cells, -1);
         std::array<int, kMaxCells> waiting;
         size_t waitingCount = 0;
         auto turnAndStay = [&](int i) {
