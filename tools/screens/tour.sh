@@ -17,8 +17,10 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 game=${1:-$root/build/release/quimbel-puzzle}
 out=${2:-$root/docs/screens/tour}
 journey=$(dirname "$game")/tools/journey/quimbel-journey
+data_tool=$(dirname "$game")/tools/quimbel-data/quimbel-data
 [ -x "$game" ] || { echo "tour.sh: no game binary at $game (build it first, or pass its path)" >&2; exit 2; }
 [ -x "$journey" ] || { echo "tour.sh: no journey at $journey (build the quimbel-journey target)" >&2; exit 2; }
+[ -x "$data_tool" ] || { echo "tour.sh: no quimbel-data at $data_tool (build its target)" >&2; exit 2; }
 command -v xvfb-run >/dev/null || { echo "tour.sh: xvfb-run is missing (Debian package xvfb)" >&2; exit 2; }
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -58,7 +60,10 @@ walk() {  # walk DATA_DIR ARGS...: the journey, headless, into a fresh data fold
 walk "$work/end" &
 end_walk=$!
 
-# A first start, then the map, its dialogs and the area selector.
+# A first start, then the map, its dialogs and the area selector. The database is made first, as the
+# title makes it on the first tap: the script counts frames, and the title's making it on a worker
+# thread would take a varying number of them on a busy machine.
+"$data_tool" bootstrap --data-dir "$work/first" >"$work/log" 2>&1 || fail "$work/log" "making the database"
 script first-run "$work/first"
 
 # Boards of the shipped areas, each from a fresh data folder: a stage whose kinds were met in the tutorial
