@@ -60,3 +60,12 @@ if(TARGET quimbel-stage)
             -DSTAGE=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/content/1.0.1/stages/tutorial.stage
             -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/solve_gave_up.cmake)
 endif()
+
+# quimbel-journey --stop-after: the progress up to one stage, which the screenshot tour plays from.
+if(TARGET quimbel-journey)
+  add_test(NAME quimbel_journey.StopsAfterAStage
+    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:quimbel-journey>
+            -DDATA=${CMAKE_CURRENT_BINARY_DIR}/journey_stop_after
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/journey_stop_after.cmake)
+  set_tests_properties(quimbel_journey.StopsAfterAStage PROPERTIES TIMEOUT 300)
+endif()
