@@ -1,13 +1,17 @@
 // A character on the area map: idle pictures, waits, walks, the player's jump and the animation states.
 #include "area/AreaCharacterNode.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "area/AreaCharacterPicture.h"
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
+#include "area/UiClearance.h"
 #include "display/MaskManager.h"
+#include "display/NodeUtil.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Ref.h"
@@ -23,6 +27,9 @@ constexpr std::array<eng::Vec2, 9> kCheckOffsets = {
     eng::Vec2(0, 0),   eng::Vec2(0, 80),    eng::Vec2(80, 80), eng::Vec2(80, 0),   eng::Vec2(80, -80),
     eng::Vec2(0, -80), eng::Vec2(-80, -80), eng::Vec2(-80, 0), eng::Vec2(-80, 80),
 };
+
+// A walk is checked against the fixed interface at every this many screen units of its way.
+constexpr float kWayCheckStep = 40.0f;
 
 // One signed offset: the first draw's remainder below the radius, negated when the second is odd.
 float drawOffset() {
@@ -147,7 +154,12 @@ void AreaCharacterNode::prepareWalk() {
 }
 
 bool AreaCharacterNode::isWalkTargetFree(const eng::Vec2& target) const {
+    return isStandPointFree(target) && isWayClearOfUi(target);
+}
+
+bool AreaCharacterNode::isStandPointFree(const eng::Vec2& target) const {
     AreaMediator* mediator = mParam->mediator;
+    if (mediator->isUiCovering(boundsAt(target))) return false;
     for (const eng::Vec2& offset : kCheckOffsets)
         if (!mediator->isEnablePosition(target + offset)) return false;
     const eng::Vec2 onScreen = mParam->fieldLayer->convertToWorldSpace(target);
@@ -156,6 +168,36 @@ bool AreaCharacterNode::isWalkTargetFree(const eng::Vec2& target) const {
         if (mediator->isStagePosition(point) || mediator->isCharacterPosition(point, mCharaId)) return false;
     }
     return true;
+}
+
+eng::Rect AreaCharacterNode::boundsAt(const eng::Vec2& position) const {
+    const eng::Node* field = mParam->fieldLayer;
+    const eng::Rect here = getScreenBounds();
+    const eng::Vec2 shift = field->convertToWorldSpace(position) - field->convertToWorldSpace(getPosition());
+    return eng::Rect(here.origin + shift, here.size);
+}
+
+bool AreaCharacterNode::isWayClearOfUi(const eng::Vec2& target) const {
+    const eng::Node* field = mParam->fieldLayer;
+    const eng::Vec2 way = field->convertToWorldSpace(target) - field->convertToWorldSpace(getPosition());
+    const eng::Rect here = getScreenBounds();
+    const int checks = std::max(1, int(std::ceil(way.length() / kWayCheckStep)));
+    for (int k = 1; k < checks; ++k) {
+        const eng::Vec2 shift = way * (float(k) / float(checks));
+        if (mParam->mediator->isUiCovering(eng::Rect(here.origin + shift, here.size))) return false;
+    }
+    return true;
+}
+
+void AreaCharacterNode::standClearOfUi() {
+    const std::vector<eng::Rect> covered = mParam->mediator->getUiCoveredRects();
+    if (!UiClearance::overlapsAny(getScreenBounds(), covered)) return;
+    for (const eng::Vec2& offset : UiClearance::movesNearestFirst(kWalkRadius)) {
+        const eng::Vec2 point = mHomePosition + offset;
+        if (UiClearance::overlapsAny(boundsAt(point), covered) || !isStandPointFree(point)) continue;
+        setPosition(point);
+        return;
+    }
 }
 
 void AreaCharacterNode::walk(const eng::Vec2& target) {
@@ -205,6 +247,11 @@ bool AreaCharacterNode::containsPoint(const eng::Vec2& screenPoint) const {
     const eng::Vec2 local = convertToNodeSpace(screenPoint);
     const eng::Sprite* shown = mPicture1->isVisible() ? mPicture1 : mPicture2;
     return shown->getBoundingBox().containsPoint(local);
+}
+
+eng::Rect AreaCharacterNode::getScreenBounds() const {
+    const eng::Sprite* shown = mPicture1->isVisible() ? mPicture1 : mPicture2;
+    return NodeUtil::unionOf(NodeUtil::worldBounds(shown), NodeUtil::worldBounds(mMark));
 }
 
 void AreaCharacterNode::setAttention(bool attention) {

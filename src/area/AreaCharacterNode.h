@@ -53,15 +53,23 @@ public:
     // still being skipped after an animation.
     bool lotteryAction();
     // Draws a target near the current position and walks there when the way is free: on the map, off
-    // the stage squares and away from other characters.
+    // the stage squares, away from other characters, and never under the buttons or the heart gauge
+    // over the map, neither at the target nor on the way.
     void prepareWalk();
     void walk(const eng::Vec2& target);
+    // A resident whose picture or mark lies under the interface over the map (as the map lies now)
+    // stands instead at the nearest free point within its walking radius of home (as a walk target is
+    // free); it stays where it is when it is clear already or no such point exists.
+    void standClearOfUi();
     // The player's hop onto a stage (field-layer target), 1.36 s; touches are kept away meanwhile and
     // the callback runs at its end.
     void jump(const eng::Vec2& target, std::function<void()> callback);
 
     // Whether the screen point lies on the idle picture now shown.
     bool containsPoint(const eng::Vec2& screenPoint) const;
+    // The screen rectangle the character takes: the idle picture now shown and the mark (shown or not,
+    // since a new talk may bring it up at any time).
+    eng::Rect getScreenBounds() const;
     void setAttention(bool attention);
 
     // The map animation states, driven by the animation controller.
@@ -91,6 +99,11 @@ public:
 
 private:
     bool isWalkTargetFree(const eng::Vec2& target) const;
+    // On the map, off the squares and other characters, and clear of the interface, standing there.
+    bool isStandPointFree(const eng::Vec2& target) const;
+    bool isWayClearOfUi(const eng::Vec2& target) const;
+    // The screen bounds the character would have standing at a field position.
+    eng::Rect boundsAt(const eng::Vec2& position) const;
     void setMirrored(bool mirrored);
     void stepWalk();
 

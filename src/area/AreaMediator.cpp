@@ -79,6 +79,9 @@ void AreaMediator::actionJumpMyCharacter(const eng::Vec2& target, std::function<
 eng::Vec2 AreaMediator::getStagePosition(int stageNo) const {
     return mStage->getStagePosition(stageNo);
 }
+eng::Rect AreaMediator::getStageBounds(int stageNo) const {
+    return mStage->getStageBounds(stageNo);
+}
 void AreaMediator::setCharacterMoveStop(bool stop) {
     mCharacter->setMoveStop(stop);
 }
@@ -98,6 +101,14 @@ bool AreaMediator::isCharacterPosition(const eng::Vec2& screenPoint) const {
 
 bool AreaMediator::isCharacterPosition(const eng::Vec2& screenPoint, int charaId) const {
     return mCharacter->isCharacterPosition(screenPoint, charaId);
+}
+
+std::vector<eng::Rect> AreaMediator::getUiCoveredRects() const {
+    return mUi->getCoveredRects();
+}
+
+bool AreaMediator::isUiCovering(const eng::Rect& screenRect) const {
+    return mUi->isCovering(screenRect);
 }
 
 void AreaMediator::checkStageData() {

@@ -40,12 +40,18 @@ public:
     void scrollToCenter(const eng::Vec2& fieldPoint);
     void actionJumpMyCharacter(const eng::Vec2& target, std::function<void()> callback);
     eng::Vec2 getStagePosition(int stageNo) const;
+    // The screen rectangle of a stage's square.
+    eng::Rect getStageBounds(int stageNo) const;
     void setCharacterMoveStop(bool stop);
     bool isEnablePosition(const eng::Vec2& fieldPoint) const;
     bool isLockPosition(const eng::Vec2& screenPoint) const;
     bool isStagePosition(const eng::Vec2& screenPoint) const;
     bool isCharacterPosition(const eng::Vec2& screenPoint) const;
     bool isCharacterPosition(const eng::Vec2& screenPoint, int charaId) const;
+    // What the fixed interface over the map keeps clear (screen rectangles), and whether a screen
+    // rectangle overlaps it.
+    std::vector<eng::Rect> getUiCoveredRects() const;
+    bool isUiCovering(const eng::Rect& screenRect) const;
     void checkStageData();
     void checkCharacterData();
     void showUi();

@@ -7,11 +7,13 @@
 #include "area/AreaOptionDialog.h"
 #include "area/AreaParam.h"
 #include "area/AreaSelectNode.h"
+#include "area/UiClearance.h"
 #include "audio/AudioManager.h"
 #include "bridge/AdvertiseManager.h"
 #include "bridge/AnalyzeManager.h"
 #include "data/CharaUserData.h"
 #include "data/UserDefaultManager.h"
+#include "display/NodeUtil.h"
 #include "display/Util.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/input/EventDispatcher.h"
@@ -149,6 +151,24 @@ void AreaUi::refleshUi() {
 std::array<eng::Node*, 7> AreaUi::getFadingNodes() const {
     return {mAreaButton,       mOtherButton, mCollectionMark, mGachaMark,
             mCollectionButton, mGachaButton, mStamina};
+}
+
+std::vector<eng::Rect> AreaUi::getCoveredRects() const {
+    std::vector<eng::Rect> parts;
+    for (const TouchSprite* button : {mAreaButton, mCollectionButton, mGachaButton, mOtherButton})
+        parts.push_back(NodeUtil::worldBounds(button->getSprite()));
+    for (const eng::Sprite* mark : {mCollectionMark, mGachaMark})
+        parts.push_back(NodeUtil::worldBounds(mark));
+    parts.push_back(NodeUtil::unionOf(NodeUtil::worldBounds(mStamina->getBase()),
+                                      NodeUtil::worldBounds(mStamina->getRecoveryButton()->getSprite())));
+    for (eng::Rect& r : parts)
+        r = eng::Rect(r.getMinX() - kClearance, r.getMinY() - kClearance, r.size.width + 2 * kClearance,
+                      r.size.height + 2 * kClearance);
+    return parts;
+}
+
+bool AreaUi::isCovering(const eng::Rect& screenRect) const {
+    return UiClearance::overlapsAny(screenRect, getCoveredRects());
 }
 
 void AreaUi::fadeTo(uint8_t opacity) {

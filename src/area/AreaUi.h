@@ -6,9 +6,12 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "area/AreaModule.h"
 #include "engine/input/Touch.h"
+
+#include "engine/math/Geometry.h"
 
 namespace eng {
 class Node;
@@ -39,6 +42,8 @@ public:
     // The other button sits this far from the right edge of the visible screen.
     static constexpr float kOtherButtonInset = 70;
     static constexpr float kMarkOffset = 37;
+    // How far from the fixed interface what stands on the map keeps, so that nothing of it touches.
+    static constexpr float kClearance = 10;
 
     static constexpr int kCloseLayerZOrder = 0;
     static constexpr int kButtonZOrder = 1;
@@ -64,6 +69,12 @@ public:
     void showDialogFirstOnTalkOpen(int charaId);
     // Esc or back: closes the top dialog, else the open selector.
     void onBackKey();
+    // The screen rectangles the fixed interface keeps for itself, each widened by kClearance: the four
+    // buttons along the bottom, their two marks (whether shown or not) and the heart gauge.
+    std::vector<eng::Rect> getCoveredRects() const;
+    // Whether a screen rectangle overlaps one of them: a resident there would be hidden, its tap taken
+    // by a button and its mark mixed with the buttons' own.
+    bool isCovering(const eng::Rect& screenRect) const;
 
     bool isShown() const { return mIsShown; }
     int getRefreshCount() const { return mRefreshCount; }

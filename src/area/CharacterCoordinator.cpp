@@ -11,7 +11,10 @@
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
 #include "area/AreaStageNode.h"
+#include "area/UiClearance.h"
 #include "data/CharaUserData.h"
+#include "display/Util.h"
+#include "engine/scene/Director.h"
 #include "ui/TouchDataManager.h"
 
 namespace area {
@@ -35,13 +38,36 @@ CharacterCoordinator::~CharacterCoordinator() {
 }
 
 void CharacterCoordinator::initialize() {
-    const int stageNo = mParam->focusStageNo;
-    if (stageNo >= 1 && stageNo <= int(mParam->stageList.size())) {
-        const eng::Vec2 stand = mParam->mediator->getStagePosition(stageNo) + eng::Vec2(0, AreaStageNode::kStandOffsetY);
-        mMyCharacter->setPosition(stand);
-        mParam->mediator->scrollToCenter(stand);
-    }
     checkCharacterData();
+    const int stageNo = mParam->focusStageNo;
+    if (stageNo >= 1 && stageNo <= int(mParam->stageList.size())) centreOnStage(stageNo);
+}
+
+void CharacterCoordinator::centreOnStage(int stageNo) {
+    AreaMediator* mediator = mParam->mediator;
+    const eng::Vec2 stand = mediator->getStagePosition(stageNo) + eng::Vec2(0, AreaStageNode::kStandOffsetY);
+    mMyCharacter->setPosition(stand);
+    mediator->scrollToCenter(stand);
+
+    UiClearance::Focus focus;
+    focus.covered = mediator->getUiCoveredRects();
+    focus.focus = {mMyCharacter->getScreenBounds(), mediator->getStageBounds(stageNo)};
+    const eng::Director* director = eng::Director::getInstance();
+    focus.screen = eng::Rect(director->getVisibleOrigin(), director->getVisibleSize());
+    eng::Node* field = mParam->fieldLayer;
+    const eng::Vec2 centred = field->getPosition();
+    // A move of the map from where the centring left it (which may already be at an edge).
+    const auto apply = [&](const eng::Vec2& wanted) {
+        mediator->scrollToCenter((Util::getDisplayCenterPos() - (centred + wanted)) / field->getScale());
+        return field->getPosition() - centred;
+    };
+    if (!UiClearance::findMapMove(focus, apply)) mediator->scrollToCenter(stand);
+
+    for (const auto& entry : mCharacterMap) {
+        entry.second->setPosition(entry.second->getHomePosition());
+        entry.second->standClearOfUi();
+    }
+    mIsPlaced = true;
 }
 
 void CharacterCoordinator::checkCharacterData() {
@@ -61,6 +87,7 @@ void CharacterCoordinator::checkCharacterData() {
         node->setMoveStop(mIsMoveStop);
         mParam->fieldLayer->addChild(node, kResidentZOrder);
         mCharacterMap[charaId] = node;
+        if (mIsPlaced) node->standClearOfUi();
         chooseTalk(charaId);
     }
 }

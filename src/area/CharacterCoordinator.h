@@ -27,9 +27,14 @@ public:
     explicit CharacterCoordinator(AreaParam* param);
     ~CharacterCoordinator() override;
 
-    // Places the player's character on the focus stage, centres the map on it and puts the residents
-    // at their homes.
+    // Puts the residents at their homes, then the player's character on the focus stage, and centres
+    // the map on it (centreOnStage).
     void initialize() override;
+    // Places the player's character on the stage and centres the map on it; when the character or its
+    // square would lie off the screen or under the buttons or the heart gauge over the map, the map moves
+    // the least that clears them (it stays centred when no move within reach does). Then every resident
+    // stands at home, or beside it where home lies under the interface (standClearOfUi).
+    void centreOnStage(int stageNo);
     void update() override;
 
     // Moves the player's character to stand at `target` (field-layer coordinates), then runs the callback.
@@ -46,7 +51,8 @@ public:
     bool isCharacterPosition(const eng::Vec2& screenPoint, int charaId) const;
     // Picks the character's next talk and shows or hides its mark.
     void chooseTalk(int charaId);
-    // Puts characters met since the scene started on the map.
+    // Puts characters met since the scene started on the map (beside home when the map is placed and
+    // home lies under the interface).
     void checkCharacterData();
 
     void onNormalTalkEnd(bool wasNew, int charaId, int talkId);
@@ -66,6 +72,7 @@ private:
     std::unique_ptr<AreaActionController> mActionController;
     bool mIsTouching = false;
     bool mIsMoveStop = false;
+    bool mIsPlaced = false;  // the map has been centred once
 };
 
 }  // namespace area

@@ -9,11 +9,14 @@
 #include "area/AreaStageNode.h"
 #include "bridge/AdvertiseManager.h"
 #include "data/StaminaManager.h"
+#include "display/NodeUtil.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/TouchSprite.h"
 
 namespace area {
 
@@ -80,6 +83,10 @@ void StageCoordinator::buildDialogs() {
 
 eng::Vec2 StageCoordinator::getStagePosition(int stageNo) const {
     return mStageNodes.at(size_t(stageNo - 1))->getPosition();
+}
+
+eng::Rect StageCoordinator::getStageBounds(int stageNo) const {
+    return NodeUtil::worldBounds(mStageNodes.at(size_t(stageNo - 1))->getTouchSprite()->getSprite());
 }
 
 bool StageCoordinator::isStagePosition(const eng::Vec2& screenPoint) const {

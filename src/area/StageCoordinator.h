@@ -31,6 +31,8 @@ public:
     void update() override {}
 
     eng::Vec2 getStagePosition(int stageNo) const;
+    // The screen rectangle of the stage's square.
+    eng::Rect getStageBounds(int stageNo) const;
     bool isStagePosition(const eng::Vec2& screenPoint) const;
     // Makes every stage with a progress row playable (after a lock has opened).
     void checkStageData();

@@ -52,9 +52,9 @@ bool Stamina::init() {
     mContent->setCascadeOpacityEnabled(true);
     addChild(mContent);
 
-    eng::Sprite* base = eng::Sprite::create(kBaseFile);
-    base->setPosition(kBasePosition);
-    mContent->addChild(base);
+    mBase = eng::Sprite::create(kBaseFile);
+    mBase->setPosition(kBasePosition);
+    mContent->addChild(mBase);
 
     for (int i = 0; i < StaminaManager::kMaxHeart; ++i) {
         eng::Sprite* heart = eng::Sprite::create(kHeartFile);

@@ -34,6 +34,7 @@ public:
     // no video shows the error dialog.
     void showRecoveryVideo();
 
+    eng::Sprite* getBase() const { return mBase; }
     eng::Sprite* getHeart(int index) const { return mHearts.at(size_t(index)); }
     eng::Label* getCountdownLabel() const { return mCountdownLabel; }
     TouchSprite* getRecoveryButton() const { return mRecoveryButton; }
@@ -52,6 +53,7 @@ private:
     void showDialog(Dialog* dialog);
 
     eng::Node* mContent = nullptr;
+    eng::Sprite* mBase = nullptr;
     std::vector<eng::Sprite*> mHearts;
     eng::Label* mCountdownLabel = nullptr;
     TouchSprite* mRecoveryButton = nullptr;

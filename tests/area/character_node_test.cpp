@@ -9,13 +9,18 @@
 #include "area/AreaMediator.h"
 #include "area/AreaParam.h"
 #include "area/AreaStageNode.h"
+#include "area/AreaUi.h"
 #include "area/CharacterCoordinator.h"
 #include "area/CharacterFixture.h"
 #include "area/StageCoordinator.h"
 #include "display/MaskManager.h"
+#include "display/NodeUtil.h"
+#include "display/Util.h"
 #include "engine/scene/Sprite.h"
 #include "random/RandomUtil.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/Stamina.h"
+#include "ui/TouchSprite.h"
 
 namespace areatest {
 namespace {
@@ -145,6 +150,43 @@ TEST_F(CharacterNodeTest, AWalkGoesOnlyToAFreeTargetOnTheMapWithin300PointsOfHom
     }
 }
 
+TEST_F(CharacterNodeTest, AWalkNeitherEndsUnderTheButtonsNorCutsAcrossTheHeartGauge) {
+    // A seed whose next walk goes down and to the left by more than 150 on each axis.
+    uint32_t seed = 0;
+    eng::Vec2 offset;
+    do {
+        RandomUtil::seed(++seed);
+        offset = nextWalkOffset();
+    } while (offset.x > -150 || offset.y > -150);
+    const float scale = param()->fieldLayer->getScale();
+    const eng::Vec2 target(1500, 1000), start = target - offset;
+    const eng::Rect gauge = NodeUtil::worldBounds(ui()->getStamina()->getBase());
+    struct Case {
+        const char* name;
+        eng::Vec2 midway;  // where the middle of the walker's picture and mark is half-way
+        bool walks;
+    };
+    const Case cases[] = {
+        {"in the open", Util::getDisplayCenterPos(), true},
+        {"ending on the collection button", screenOf(ui()->getCollectionButton()) - offset * (scale / 2),
+         false},
+        {"over the heart gauge's lower right corner", eng::Vec2(gauge.getMaxX(), gauge.getMinY()), false},
+    };
+    for (const Case& c : cases) {
+        Node* node = makeNode(3, true, target);
+        node->setPosition(start);
+        const eng::Rect bounds = node->getScreenBounds();
+        const eng::Vec2 middleFromNode =
+            eng::Vec2(bounds.getMidX(), bounds.getMidY()) - param()->fieldLayer->convertToWorldSpace(start);
+        const eng::Vec2 startOnScreen = c.midway - offset * (scale / 2) - middleFromNode;
+        param()->fieldLayer->setPosition(startOnScreen - start * scale);
+        RandomUtil::seed(seed);
+        node->prepareWalk();
+        EXPECT_EQ(node->getState(), c.walks ? Node::WALKING : Node::IDLE) << c.name;
+        node->removeFromParent();
+    }
+}
+
 TEST_F(CharacterNodeTest, AWalkMovesAtAFixedSpeedFacingItsWayAndEndsExactlyOnTheTarget) {
     const eng::Vec2 start(1500, 1000), target(1500 - 130, 1000);
     Node* node = makeNode(3, true, start);
@@ -192,7 +234,8 @@ TEST_F(CharacterNodeTest, TheWalkersOfTheMapStayNearHomeAndOffTheSquares) {
 
 TEST_F(CharacterNodeTest, ThePlayersCharacterJumpsOntoAChosenStageBeforeItsDialogOpens) {
     area::AreaCharacterNode* me = characters()->getMyCharacter();
-    const eng::Vec2 stand = mediator()->getStagePosition(1) + eng::Vec2(0, area::AreaStageNode::kStandOffsetY);
+    const eng::Vec2 stand =
+        mediator()->getStagePosition(1) + eng::Vec2(0, area::AreaStageNode::kStandOffsetY);
     EXPECT_EQ(me->getPosition(), stand);
     EXPECT_EQ(me->getLocalZOrder(), area::CharacterCoordinator::kMyCharacterZOrder);
 
@@ -214,7 +257,8 @@ TEST_F(CharacterNodeTest, ThePlayersCharacterJumpsOntoAChosenStageBeforeItsDialo
         ++jumpSteps;
     }
     EXPECT_NEAR(jumpSteps, 82, 2) << "1.36 s";
-    EXPECT_EQ(me->getPosition(), mediator()->getStagePosition(2) + eng::Vec2(0, area::AreaStageNode::kStandOffsetY));
+    EXPECT_EQ(me->getPosition(),
+              mediator()->getStagePosition(2) + eng::Vec2(0, area::AreaStageNode::kStandOffsetY));
     EXPECT_FLOAT_EQ(me->getScaleY(), 1.1f);
     EXPECT_EQ(me->getOpacity(), 255);
     EXPECT_EQ(MaskManager::getInstance()->getSkeltonMaskCount(), 0);

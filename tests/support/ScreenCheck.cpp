@@ -48,11 +48,7 @@ eng::Rect boundsOf(const eng::DrawCommand& command) {
 }
 
 eng::Rect worldRect(const eng::Node* node, const eng::Rect& local) {
-    const eng::Vec2 corners[4] = {node->convertToWorldSpace({local.getMinX(), local.getMinY()}),
-                                  node->convertToWorldSpace({local.getMaxX(), local.getMinY()}),
-                                  node->convertToWorldSpace({local.getMinX(), local.getMaxY()}),
-                                  node->convertToWorldSpace({local.getMaxX(), local.getMaxY()})};
-    return boundsOfPoints(corners);
+    return NodeUtil::worldRect(node, local);
 }
 
 bool isUnder(const eng::Node* node, const eng::Node* root) {
