@@ -15,6 +15,7 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "random/RandomUtil.h"
 
@@ -192,9 +193,15 @@ bool AreaCharacterNode::isWayClearOfUi(const eng::Vec2& target) const {
 void AreaCharacterNode::standClearOfUi() {
     const std::vector<eng::Rect> covered = mParam->mediator->getUiCoveredRects();
     if (!UiClearance::overlapsAny(getScreenBounds(), covered)) return;
+    // Wholly on the screen or wholly off it: never cut by its edge.
+    const eng::Director* director = eng::Director::getInstance();
+    const eng::Rect screen(director->getVisibleOrigin(), director->getVisibleSize());
     for (const eng::Vec2& offset : UiClearance::movesNearestFirst(kWalkRadius)) {
         const eng::Vec2 point = mHomePosition + offset;
-        if (UiClearance::overlapsAny(boundsAt(point), covered) || !isStandPointFree(point)) continue;
+        const eng::Rect bounds = boundsAt(point);
+        const eng::Rect shown = screen.intersection(bounds);
+        if (!(shown == bounds) && shown.size.width > 0) continue;
+        if (UiClearance::overlapsAny(bounds, covered) || !isStandPointFree(point)) continue;
         setPosition(point);
         return;
     }

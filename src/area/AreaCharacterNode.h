@@ -59,7 +59,8 @@ public:
     void walk(const eng::Vec2& target);
     // A resident whose picture or mark lies under the interface over the map (as the map lies now)
     // stands instead at the nearest free point within its walking radius of home (as a walk target is
-    // free); it stays where it is when it is clear already or no such point exists.
+    // free) where it is wholly on the screen or wholly off it; it stays where it is when it is clear
+    // already or no such point exists.
     void standClearOfUi();
     // The player's hop onto a stage (field-layer target), 1.36 s; touches are kept away meanwhile and
     // the callback runs at its end.
