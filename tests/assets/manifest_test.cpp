@@ -1,7 +1,8 @@
 // The asset manifest: every packaged picture, sound, font, timeline or particle path (and sheet frame) that
 // the game's code names exists among the built assets, and every built file is named by something: the
 // code, the compiled data (the pictures of map animations and talks), another built file (a sheet's
-// image, a timeline's pictures, a particle texture, a font's licence), or the list of names awaiting the
+// image, a timeline's pictures, a particle texture, a font's licence), a committed JSON file of the
+// package (the house ad's picture), or the list of names awaiting the
 // screens that will use them (awaited_names.txt).
 //
 // Names come from the string literals of src/: whole paths and frame names, "%d"-style formats expanded
@@ -275,6 +276,22 @@ std::set<std::string> namedByBuiltFiles(const std::set<std::string>& built) {
     return out;
 }
 
+// The pictures the committed JSON files of the package name by an "image" key (the desktop's house ad).
+std::set<std::string> namedByPackagedJson() {
+    std::set<std::string> out;
+    const std::regex image(R"re("image"\s*:\s*"([^"]+)")re");
+    for (const auto& entry : fs::recursive_directory_iterator(assettest::sourceRoot())) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string body = text.str();
+        for (std::sregex_iterator it(body.begin(), body.end(), image), end; it != end; ++it)
+            out.insert((*it)[1].str());
+    }
+    return out;
+}
+
 class Manifest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -317,6 +334,7 @@ TEST_F(Manifest, EveryNameTheCodeUsesIsBuilt) {
 TEST_F(Manifest, NothingBuiltIsOrphaned) {
     std::map<std::string, std::string> awaited = awaitedNames();
     std::set<std::string> byFiles = namedByBuiltFiles(built);
+    byFiles.merge(namedByPackagedJson());
     auto named = [&](const std::string& name) {
         if (code.names.count(name) || byData.count(name) || byFiles.count(name) || awaited.count(name))
             return true;
