@@ -21,11 +21,21 @@ namespace collection {
 
 namespace {
 
-constexpr float kGridBase = 340;  // the last row's y above the bottom margin
+// The last row's y above the bottom margin: its pictures (a quarter of the width, 175 high in the
+// 700-wide list) end 16 above the ad plate, which fills the bottom kAdBlockHeight.
+constexpr float kGridBase = 364;
+// The content's height beyond the rows' steps: the ad block, the gap and the top row's upper half.
+constexpr float kGridExtra = 444;
 constexpr float kGridLeft = 100;
 constexpr float kNewIconY = 57;
 constexpr float kNewIconScale = 0.75f;
-const eng::Size kAdPictureSize(300, 180);
+// The ad plate's frame (its outline and the rim inside it): the ad's picture and texts keep inside.
+constexpr float kAdFrame = 16;
+// The picture area, 5 : 3, inside the frame at the plate's lower left; the texts start right of it.
+constexpr float kAdPictureWidth = 270, kAdPictureHeight = 162;
+constexpr float kAdPictureInset = kAdFrame + 2;
+constexpr float kAdTitleLeft = kAdPictureInset + kAdPictureWidth + 14;
+constexpr float kAdDescriptionLeft = kAdTitleLeft + 10;
 const char* kFontFile = "fonts/uzura.ttf";
 
 std::string charaPicturePath(int charaId) {
@@ -99,7 +109,7 @@ void CharacterListNode::make() {
     const float width = mViewSize.width;
     const int n = int(mCharas.size());
     const int rows = n > 0 ? (n - 1) / 4 : 0;
-    const float height = kRowStep * float(rows) + 420;
+    const float height = kRowStep * float(rows) + kGridExtra;
     const float margin = height < mViewSize.height ? mViewSize.height - height : 0;
     const int column = int((width - 200) / 3);
     const int iconWidth = int(width / 4);
@@ -118,8 +128,8 @@ void CharacterListNode::make() {
         }
         // The picture as drawn is wider than a column and taller than a row; the tap area is not, so a
         // tap on the edge of an icon never opens its neighbour.
-        TouchLayer* cell = TouchLayer::create(eng::Size(std::min(kIconTouchSize, float(column)),
-                                                        std::min(kIconTouchSize, kRowStep)));
+        TouchLayer* cell = TouchLayer::create(
+            eng::Size(std::min(kIconTouchSize, float(column)), std::min(kIconTouchSize, kRowStep)));
         cell->setPosition(kGridLeft + float(column * (i % 4)),
                           kRowStep * float(rows - i / 4) + margin + kGridBase);
         cell->setEnable(owned);
@@ -172,29 +182,35 @@ eng::Node* CharacterListNode::makeAdvertiseNode() {
     plate->setPreferredSize(eng::Size(plateWidth, kAdBlockHeight));
     plate->setPosition(width / 2, 130);
     block->addChild(plate);
+    mAdPlate = plate;
 
+    // Everything of the ad keeps inside the plate's frame.
+    const float innerRight = width / 2 + plateWidth / 2 - kAdFrame;
     mAdImage = eng::Sprite::create();
-    mAdImage->setPosition(150, 90);
+    mAdImage->setPosition(kAdPictureInset + kAdPictureWidth / 2, kAdPictureInset + kAdPictureHeight / 2);
     block->addChild(mAdImage);
 
-    mAdTitleLabel = makeAdLabel(kFontFile, false, 22, eng::Color4B(0, 0, 0, 255), eng::Size(width - 305, 44),
+    const float titleWidth = innerRight - kAdTitleLeft;
+    mAdTitleLabel = makeAdLabel(kFontFile, false, 22, eng::Color4B(0, 0, 0, 255), eng::Size(titleWidth, 44),
                                 eng::TextHAlignment::Left, eng::TextVAlignment::Top);
     mAdTitleLabel->setLineSpacing(22 - mAdTitleLabel->getFont().getLineHeight());
-    mAdTitleLabel->setPosition((width - 300) / 2 + 300, 160);
+    mAdTitleLabel->setPosition(kAdTitleLeft + titleWidth / 2, 160);
     block->addChild(mAdTitleLabel);
 
+    // Four lines at most, above the sponsor line.
+    const float descriptionWidth = innerRight - kAdDescriptionLeft;
     mAdDescriptionLabel =
-        makeAdLabel(kFontFile, false, 18, eng::Color4B(255, 255, 255, 255), eng::Size(width - 310, 90),
+        makeAdLabel(kFontFile, false, 18, eng::Color4B(255, 255, 255, 255), eng::Size(descriptionWidth, 84),
                     eng::TextHAlignment::Left, eng::TextVAlignment::Top);
     mAdDescriptionLabel->setLineSpacing(18 - mAdDescriptionLabel->getFont().getLineHeight());
-    mAdDescriptionLabel->setPosition((width - 300) / 2 + 310, 85);
+    mAdDescriptionLabel->setPosition(kAdDescriptionLeft + descriptionWidth / 2, 88);
     block->addChild(mAdDescriptionLabel);
 
-    mAdSponsorLabel =
-        makeAdLabel("HiraKakuProN-W3", true, 16, eng::Color4B(255, 255, 0, 255), eng::Size(width - 310, 24),
-                    eng::TextHAlignment::Right, eng::TextVAlignment::Bottom);
+    mAdSponsorLabel = makeAdLabel("HiraKakuProN-W3", true, 16, eng::Color4B(255, 255, 0, 255),
+                                  eng::Size(innerRight - 4 - kAdTitleLeft, 24), eng::TextHAlignment::Right,
+                                  eng::TextVAlignment::Bottom);
     mAdSponsorLabel->setAnchorPoint(eng::Vec2(1, 0));
-    mAdSponsorLabel->setPosition(width - 10, 0);
+    mAdSponsorLabel->setPosition(innerRight - 4, kAdFrame + 2);
     block->addChild(mAdSponsorLabel);
 
     mAdTouch = TouchLayer::create(eng::Size(width, 180));
@@ -227,8 +243,8 @@ void CharacterListNode::onNativeAdReceiveCompleted(NativeAdList& ads) {
         return;
     }
     mAdImage->setTexture(texture);
-    mAdImage->setScaleX(kAdPictureSize.width / float(texture->getPixelsWide()));
-    mAdImage->setScaleY(kAdPictureSize.height / float(texture->getPixelsHigh()));
+    mAdImage->setScaleX(kAdPictureWidth / float(texture->getPixelsWide()));
+    mAdImage->setScaleY(kAdPictureHeight / float(texture->getPixelsHigh()));
     mAdImage->setVisible(true);
 }
 

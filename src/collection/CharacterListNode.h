@@ -69,6 +69,7 @@ public:
     eng::Label* getAdDescriptionLabel() const { return mAdDescriptionLabel; }
     eng::Label* getAdSponsorLabel() const { return mAdSponsorLabel; }
     eng::Sprite* getAdImage() const { return mAdImage; }
+    eng::Node* getAdPlate() const { return mAdPlate; }
     TouchLayer* getAdTouch() const { return mAdTouch; }
 
     CharacterListNode() = default;
@@ -91,6 +92,7 @@ private:
     eng::Label* mAdDescriptionLabel = nullptr;
     eng::Label* mAdSponsorLabel = nullptr;
     eng::Sprite* mAdImage = nullptr;
+    eng::Node* mAdPlate = nullptr;
     TouchLayer* mAdTouch = nullptr;
     std::shared_ptr<NativeAd> mAdObject;
     std::vector<TouchLayer*> mIcons;

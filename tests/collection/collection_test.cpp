@@ -188,7 +188,7 @@ TEST_F(CollectionSceneTest, TheGridFillsRowsOfFourFromTheTopOfTheWindow) {
     open();
     const auto& icons = group(0).list->getIcons();
     ASSERT_EQ(icons.size(), 7u);
-    // 7 characters: 2 rows, content 558 high in an 835 window, so a top margin of 277.
+    // 7 characters: 2 rows, content 582 high in an 835 window, so a top margin of 253.
     const eng::Vec2 expected[] = {{100, 755}, {266, 755}, {432, 755}, {598, 755}, {100, 617}, {266, 617}};
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(icons[i]->getPosition(), expected[i]) << i;
     EXPECT_FLOAT_EQ(pictureOf(icons[0])->getScale(), 175.0f / 100.0f);  // a quarter of the width
@@ -261,7 +261,8 @@ TEST_F(CollectionSceneTest, ATapNearTheEdgeOfAnIconOpensThatIconsCharacter) {
         tapAndSettle(qptest::worldOf(all->getIcons()[c.icon]) + eng::Vec2(0, c.dy));
         mHarness->step(60);
         ASSERT_TRUE(detailShown());
-        EXPECT_EQ(mCollection->getDetail()->getNameLabel()->getString(), MsgManager::getInstance()->getMsg(c.name));
+        EXPECT_EQ(mCollection->getDetail()->getNameLabel()->getString(),
+                  MsgManager::getInstance()->getMsg(c.name));
         tap(mCollection->getDetail()->getCloseButton());
         mHarness->step(30);
     }
@@ -279,8 +280,9 @@ TEST_F(CollectionSceneTest, TheAdBlockShowsADeliveredAdAndPassesOnItsClick) {
     EXPECT_EQ(all->getAdSponsorLabel()->getString(), "sponsored by  Fish Market");
     EXPECT_TRUE(all->getAdImage()->isVisible());
     EXPECT_EQ(all->getAdImage()->getTexture(), picture);
-    EXPECT_FLOAT_EQ(all->getAdImage()->getScaleX(), 5);
-    EXPECT_FLOAT_EQ(all->getAdImage()->getScaleY(), 2);
+    // Stretched to 270 x 162.
+    EXPECT_FLOAT_EQ(all->getAdImage()->getScaleX(), 4.5f);
+    EXPECT_FLOAT_EQ(all->getAdImage()->getScaleY(), 1.8f);
     mHarness->step();
     tap(all->getAdTouch());
     EXPECT_EQ(mAds.clicks, 1);
