@@ -130,6 +130,7 @@ private:
         config.clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
         config.glLoader = &DesktopWindow::procAddress;
         config.decodeInBackground = true;
+        config.writeSettingsInBackground = true;
         return config;
     }
 

@@ -3,6 +3,7 @@
 #include "engine/embed/Embedding.h"
 
 #include <filesystem>
+#include <iostream>
 
 #include "engine/base/Error.h"
 #include "engine/gles2/GlRenderer.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/Memory.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
@@ -55,6 +57,7 @@ Embedding::Embedding(std::unique_ptr<Application> app, EmbedConfig config) : mAp
     if (config.glLoader) mRenderer = std::make_unique<gles2::GlRenderer>(config.glLoader);
     TextureCache::getInstance()->setBackgroundLoading(config.decodeInBackground);
     if (config.decodeInBackground) memory::mapLargeBlocksApart();
+    UserDefault::getInstance()->setWriteInBackground(config.writeSettingsInBackground);
     Audio::setBackend(config.audio ? std::move(config.audio) : std::make_unique<HeadlessAudio>());
     if (config.clipboard) {
         Clipboard::setBackend(std::move(config.clipboard));
@@ -83,6 +86,13 @@ Embedding::~Embedding() { uninstall(); }
 
 void Embedding::uninstall() {
     Director::getInstance()->reset();
+    try {
+        UserDefault::getInstance()->setWriteInBackground(false);
+    } catch (const std::exception& e) {
+        // The destructor cannot throw; what could not be stored is said, and the values were kept in memory
+        // until now.
+        std::cerr << "error: " << e.what() << "\n";
+    }
     TextureCache::getInstance()->setBackgroundLoading(false);
     Audio::setBackend(nullptr);
     if (mOwnsClipboard) Clipboard::setBackend(nullptr);
@@ -144,6 +154,7 @@ void Embedding::pause() {
     mPaused = true;
     Director::getInstance()->getEventDispatcher()->cancelAllTouches();
     mApp->applicationDidEnterBackground();
+    UserDefault::getInstance()->flush();
 }
 
 void Embedding::resume() {

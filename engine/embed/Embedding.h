@@ -51,6 +51,10 @@ struct EmbedConfig {
     // Pictures decode on worker threads and the renderer uploads them ahead, a few a frame (hosts with
     // threads). Off: each decodes when first asked for, in call order, as tests need.
     bool decodeInBackground = false;
+    // Settings are stored by a writer thread, so a set never waits on the disk; they are all on disk
+    // before pause() and the destructor return (hosts with threads). Off: each set is stored before it
+    // returns (tests, tools, and the browser, whose storage copies the folder after each frame).
+    bool writeSettingsInBackground = false;
 };
 
 // The keys a host passes: Back is Android's back button; desktop hosts pass Escape for it.
@@ -83,7 +87,8 @@ public:
     void touchesInDesign(TouchPhase phase, const std::vector<TouchPoint>& points);
     // A key pressed or released. Ignored in the background.
     void key(EmbedKey key, bool pressed);
-    // Going to the background: touches in progress are cancelled, the frame loop stops, sounds pause.
+    // Going to the background: touches in progress are cancelled, the frame loop stops, sounds pause, and
+    // the settings written in the background are on disk before it returns (the host may be stopped next).
     void pause();
     // Coming back: the frame loop and sounds go on.
     void resume();

@@ -3,8 +3,7 @@
 // File format (text, UTF-8): a first line "quimbel-store 1", then one line per key "key\tvalue" with
 // backslash escapes for tab, newline, carriage return and backslash, then "end <count> <checksum>".
 // The end line proves the file is complete; a file without it, or whose count or checksum disagree, is
-// damaged. Writes go to a temporary file "<file>.tmp-XXXXXX" made for this write alone (two writers never
-// share one), are flushed to disk, then renamed over the store in one step.
+// damaged. Each write replaces the whole file (replaceFileDurably), on the caller's thread or the writer's.
 #include "engine/platform/UserDefault.h"
 
 #include <fcntl.h>
@@ -22,7 +21,9 @@
 #include <vector>
 
 #include "engine/base/Error.h"
+#include "engine/platform/DurableFile.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/WriteBehind.h"
 
 namespace eng {
 
@@ -70,16 +71,11 @@ uint32_t checksum(const std::string& body) {
     return h;
 }
 
-void writeAll(int fd, const std::string& data, const std::string& path) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) throw FileError(path, "write failed");
-        done += size_t(n);
-    }
-}
 
 }  // namespace
+
+UserDefault::UserDefault() = default;
+UserDefault::~UserDefault() = default;
 
 UserDefault* UserDefault::getInstance() {
     static UserDefault instance;
@@ -87,6 +83,7 @@ UserDefault* UserDefault::getInstance() {
 }
 
 void UserDefault::setFilePath(const std::string& path) {
+    flush();
     mFilePath = path;
     reload();
 }
@@ -97,6 +94,7 @@ const std::string& UserDefault::getFilePath() {
 }
 
 void UserDefault::reload() {
+    flush();
     mLoaded = false;
     mValues.clear();
     mLoadProblem.clear();
@@ -181,42 +179,28 @@ void UserDefault::load() {
 }
 
 void UserDefault::write() {
-    const std::string& path = getFilePath();
     std::string body;
     for (const auto& [key, value] : mValues) body += escape(key) + "\t" + escape(value) + "\n";
     std::string content = std::string(kHeader) + "\n" + body + "end " + std::to_string(mValues.size()) + " " +
                           std::to_string(checksum(body)) + "\n";
-    std::string pattern = path + ".tmp-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    const std::string tmp(name.data());
-    if (fd < 0) {
-        throw FileError(tmp, std::string("cannot create the settings store's temporary file: ") +
-                                 std::strerror(errno));
+    if (mWriter)
+        mWriter->submit(getFilePath(), std::move(content));
+    else
+        replaceFileDurably(getFilePath(), content);
+}
+
+void UserDefault::setWriteInBackground(bool on, FileWriter writer) {
+    if (on == (mWriter != nullptr)) return;
+    if (on) {
+        mWriter = std::make_unique<WriteBehind>(writer ? std::move(writer) : FileWriter(&replaceFileDurably));
+        return;
     }
-    ::fchmod(fd, 0644);
-    try {
-        writeAll(fd, content, tmp);
-        if (::fsync(fd) != 0) throw FileError(tmp, "flush to disk failed");
-    } catch (...) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        throw;
-    }
-    ::close(fd);
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(tmp.c_str());
-        throw FileError(path, std::string("cannot replace the settings store: ") + std::strerror(error));
-    }
-    // Make the rename itself durable.
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    std::unique_ptr<WriteBehind> stopping = std::move(mWriter);
+    stopping->flush();
+}
+
+void UserDefault::flush() {
+    if (mWriter) mWriter->flush();
 }
 
 const std::string* UserDefault::find(const std::string& key) {

@@ -12,7 +12,9 @@
 #include <string>
 
 #include "app/GameEmbedding.h"
+#include "data/DataFolder.h"
 #include "engine/embed/Embedding.h"
+#include "engine/platform/FileUtils.h"
 #include "host/jni/AndroidInput.h"
 
 #if defined(__ANDROID__)
@@ -22,7 +24,9 @@
 namespace {
 
 // Never torn down by the process's exit (the engine's other singletons may be gone by then): a game still
-// running at exit just stops, as everything it changed has been written when it happened.
+// running at exit just stops. What it changed is on disk: the database at each commit, the settings at
+// nativePause (which Android calls before it may stop the process) and by the settings writer's own
+// flush at exit.
 std::unique_ptr<eng::Embedding>& game() {
     static auto* instance = new std::unique_ptr<eng::Embedding>();
     return *instance;
@@ -92,12 +96,22 @@ JNIEXPORT jstring JNICALL Java_jp_vornk_quimbelpuzzle_GameRenderer_nativeInit(JN
     config.assetDirs = {assets};
     config.dataDir = data;
     config.surface = eng::Size(float(width), float(height));
+    config.writeSettingsInBackground = true;
     if (drawWithGl) {
 #if defined(__ANDROID__)
         config.glLoader = &eglProcAddress;
 #else
         if (error.empty()) error = "this build of the library cannot draw (no EGL)";
 #endif
+    }
+    // One game process per data folder, as on the desktop: two would write over each other's settings.
+    if (error.empty()) {
+        try {
+            eng::FileUtils::checkWritableDirectory(data);  // made when missing, so it can hold the lock
+            error = DataFolder::lock(data);
+        } catch (...) {
+            error = describe(std::current_exception());
+        }
     }
     if (error.empty()) {
         try {

@@ -3,6 +3,7 @@
 
 #include "data/SqliteManager.h"
 #include "data/SqliteQuery.h"
+#include "engine/platform/UserDefault.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ int SettingsJournal::apply() {
     const std::vector<UserDefaultManager::Write> writes = recorded();
     if (writes.empty()) return 0;
     UserDefaultManager::getInstance()->apply(writes);
+    // The rows go only once the store holding them is on disk (the store may write in the background):
+    // a kill before that leaves them for the next start.
+    eng::UserDefault::getInstance()->flush();
     db()->insertOrUpdate("delete from settings_journal;");
     return static_cast<int>(writes.size());
 }

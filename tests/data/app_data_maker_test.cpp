@@ -14,6 +14,7 @@
 #include "data/SettingsJournal.h"
 #include "data/UserDefaultManager.h"
 #include "engine/base/Error.h"
+#include "engine/platform/UserDefault.h"
 
 namespace {
 
@@ -339,6 +340,36 @@ TEST_F(AppDataMakerTest, SettingsJournalLeftByAKillIsStoredAtTheNextStart) {
     EXPECT_EQ(settings->getInt(U::CURRENT_AREA_ID), 9);
     EXPECT_TRUE(settings->getBool(U::IS_TALK_RESERVED));
     EXPECT_TRUE(AppDataMaker::check());
+    EXPECT_FALSE(SettingsJournal::hasPending());
+}
+
+// The settings of a clear handed to the background writer are not on disk when the process dies (here
+// inside the writer, before it writes): the journal rows stay, and the next start stores them.
+TEST_F(AppDataMakerTest, SettingsQueuedButNotStoredWhenTheProcessDiesAreStoredAtTheNextStart) {
+    writeFirstVersion();
+    runMake();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        eng::UserDefault::getInstance()->setWriteInBackground(true, [](const std::string&, const std::string&) {
+            _exit(0);
+        });
+        SqliteManager::getInstance()->runInTransaction([] {
+            SettingsJournal::record({U::intWrite(U::CURRENT_AREA_ID, 9), U::boolWrite(U::IS_TALK_RESERVED, true)});
+        });
+        SettingsJournal::apply();
+        _exit(1);  // apply returned before the store was on disk
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    qptest::TempDataDir::restartSettings();
+    EXPECT_EQ(settings->getInt(U::CURRENT_AREA_ID), 1) << "the store kept its state from before the clear";
+    EXPECT_TRUE(SettingsJournal::hasPending());
+    EXPECT_TRUE(runMake().result.ok);
+    qptest::TempDataDir::restartSettings();
+    EXPECT_EQ(settings->getInt(U::CURRENT_AREA_ID), 9);
+    EXPECT_TRUE(settings->getBool(U::IS_TALK_RESERVED));
     EXPECT_FALSE(SettingsJournal::hasPending());
 }
 

@@ -1,8 +1,10 @@
 // The embedding as a host meets it: bad folders stop the start with the folder named and nothing left
 // installed; touches arrive in design units from surface pixels; the background stops frames, input and
-// sound and comes back; a resize keeps the design rule; the game's quit request reaches the host.
+// sound and comes back; a resize keeps the design rule; the game's quit request reaches the host; settings
+// written in the background are on disk at a pause and at the end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/embed/Embedding.h"
 #include "engine/headless/HeadlessAudio.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/ScratchDir.h"
@@ -131,6 +134,36 @@ TEST(Embedding, AGoodStartSetsTheFoldersAndInstallsTheHostForItsLifetime) {
     }
     EXPECT_EQ(HostBridge::installed(), nullptr);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr) << "the end of the embedding ends the scene";
+    FileUtils::getInstance()->setWritablePath("");
+}
+
+// A host may be stopped right after a pause: pause waits for the settings writer, and says so when the
+// store cannot be written. The end of the embedding stores what is left and writes through again.
+TEST(Embedding, SettingsWrittenInTheBackgroundAreOnDiskAtAPauseAndAtTheEnd) {
+    qptest::ScratchDir dir("embedding");
+    EmbedConfig config;
+    config.dataDir = dir.path() + "data";
+    config.writeSettingsInBackground = true;
+    auto* store = UserDefault::getInstance();
+    const std::string later = dir.path() + "later/UserDefault.txt";
+    {
+        Embedding game(std::make_unique<RecordingApp>(), std::move(config));
+        EXPECT_TRUE(store->isWritingInBackground());
+        store->setFilePath(later);  // a folder that is not there yet
+        store->setIntegerForKey("volume", 3);
+        EXPECT_THROW(game.pause(), FileError);
+        game.resume();
+        std::filesystem::create_directories(dir.path() + "later");
+        game.pause();
+        store->setFilePath(later);  // forgets what is in memory: the file must hold it
+        EXPECT_EQ(store->getIntegerForKey("volume"), 3);
+        game.resume();
+        store->setIntegerForKey("volume", 4);
+    }
+    EXPECT_FALSE(store->isWritingInBackground());
+    store->reload();
+    EXPECT_EQ(store->getIntegerForKey("volume"), 4);
+    store->setFilePath("");
     FileUtils::getInstance()->setWritablePath("");
 }
 

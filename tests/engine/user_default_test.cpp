@@ -1,4 +1,5 @@
-// The settings store: typed values across a restart, crash safety under kills, damaged files set aside.
+// The settings store: typed values across a restart, crash safety under kills (writing through and in the
+// background), damaged files set aside, background write failures handed back to the caller.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -29,7 +30,13 @@ protected:
         file = (dir / "UserDefault.txt").string();
         store->setFilePath(file);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        try {
+            store->setWriteInBackground(false);
+        } catch (const std::exception&) {
+        }
+        fs::remove_all(dir);
+    }
 };
 }  // namespace
 
@@ -79,31 +86,61 @@ TEST_F(UserDefaultTest, DamagedFileIsSetAsideAndDefaultsAreUsed) {
 }
 
 TEST_F(UserDefaultTest, KillDuringWritesLeavesEveryKeyAtItsOldOrNewValue) {
-    // A child rewrites two keys in lockstep; we kill it at varying moments and check what was kept.
-    for (int round = 0; round < 12; ++round) {
-        store->setIntegerForKey("a", 0);
-        store->setIntegerForKey("b", 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            UserDefault* s = UserDefault::getInstance();
-            s->reload();
-            for (int v = 1;; ++v) {
-                s->setIntegerForKey("a", v);
-                s->setIntegerForKey("b", v);
+    // A child rewrites two keys in lockstep; we kill it at varying moments and check what was kept. The
+    // background writer skips copies that a newer one replaced, so it may keep an older pair, never a torn one.
+    for (const bool inBackground : {false, true}) {
+        SCOPED_TRACE(inBackground ? "writing in the background" : "writing through");
+        for (int round = 0; round < 12; ++round) {
+            store->setIntegerForKey("a", 0);
+            store->setIntegerForKey("b", 0);
+            pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                UserDefault* s = UserDefault::getInstance();
+                s->reload();
+                s->setWriteInBackground(inBackground);
+                for (int v = 1;; ++v) {
+                    s->setIntegerForKey("a", v);
+                    s->setIntegerForKey("b", v);
+                }
             }
+            ::usleep(2000 + round * 1500);
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            store->reload();
+            int a = store->getIntegerForKey("a", -1), b = store->getIntegerForKey("b", -1);
+            EXPECT_TRUE(store->getLoadProblem().empty()) << store->getLoadProblem();
+            // b is written after a, so the file holds a == b or a == b + 1.
+            EXPECT_TRUE(a == b || a == b + 1) << "a=" << a << " b=" << b;
+            EXPECT_GE(b, 0);
         }
-        ::usleep(2000 + round * 1500);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        store->reload();
-        int a = store->getIntegerForKey("a", -1), b = store->getIntegerForKey("b", -1);
-        EXPECT_TRUE(store->getLoadProblem().empty()) << store->getLoadProblem();
-        // b is written after a, so the file holds a == b or a == b + 1.
-        EXPECT_TRUE(a == b || a == b + 1) << "a=" << a << " b=" << b;
-        EXPECT_GE(b, 0);
     }
+}
+
+// Writing in the background: sets return at once and read back from memory; a write that fails is thrown
+// on the caller's thread naming the file, nothing set is lost, and once the disk takes it again every
+// value is stored.
+TEST_F(UserDefaultTest, BackgroundWriteFailuresReachTheCallerAndNothingIsLost) {
+    const fs::path later = dir / "later";
+    const std::string inLater = (later / "UserDefault.txt").string();
+    store->setFilePath(inLater);  // its folder does not exist yet: every write fails
+    store->setWriteInBackground(true);
+    store->setIntegerForKey("a", 1);
+    EXPECT_EQ(store->getIntegerForKey("a"), 1);
+    try {
+        store->flush();
+        ADD_FAILURE() << "a write into a missing folder was taken as stored";
+    } catch (const eng::FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(inLater), std::string::npos) << e.what();
+    }
+    fs::create_directories(later);
+    store->setIntegerForKey("b", 2);
+    store->flush();
+    store->setWriteInBackground(false);
+    store->reload();
+    EXPECT_EQ(store->getIntegerForKey("a"), 1);
+    EXPECT_EQ(store->getIntegerForKey("b"), 2);
 }
 
 // A store that is there but cannot be read is not taken for an absent one: every access fails naming the

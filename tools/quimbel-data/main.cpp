@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/AppDataMaker.h"
+#include "data/DataFolder.h"
 #include "data/SqliteManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -16,7 +17,8 @@ namespace {
 
 const char* kUsage =
     "usage: quimbel-data COMMAND [--data-dir DIR] [--assets DIR]... [--json]\n"
-    "  bootstrap   apply every pending data version to DIR/quimbel_puzzle.db (made when missing)\n"
+    "  bootstrap   apply every pending data version to DIR/quimbel_puzzle.db (made when missing); refused\n"
+    "              while a game runs on DIR\n"
     "  check       say whether any data version is pending (exit status 0 when none, 3 when some)\n"
     "options:\n"
     "  --data-dir DIR   the data directory (default: the game's XDG data directory)\n"
@@ -59,6 +61,10 @@ int run(const Options& options) {
         }
         return ready ? 0 : 3;
     }
+
+    // Changing the data while a game runs on it would have the game's settings in memory write over it.
+    const std::string locked = DataFolder::lock(files->getWritablePath());
+    if (!locked.empty()) return fail(locked, options.json);
 
     int total = 0, done = 0;
     AppDataMaker::Result result = AppDataMaker::make([&](int steps) { total = steps; },
