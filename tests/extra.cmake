@@ -34,10 +34,15 @@ if(TARGET tests_content)
   endif()
 endif()
 
-# The game executable as a player starts it (mistyped options, two games on one data folder, a database
-# that cannot be written).
+# The game executable as a player starts it (mistyped options, two games on one data folder, the data tool
+# on a folder in use, a database that cannot be written).
 if(TARGET quimbel-puzzle)
-  add_test(NAME GameCommandLine COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/app/command_line.sh $<TARGET_FILE:quimbel-puzzle>)
+  set(data_tool "")
+  if(TARGET quimbel-data)
+    set(data_tool $<TARGET_FILE:quimbel-data>)
+  endif()
+  add_test(NAME GameCommandLine
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/app/command_line.sh $<TARGET_FILE:quimbel-puzzle> ${data_tool})
   set_tests_properties(GameCommandLine PROPERTIES TIMEOUT 120)
 endif()
 

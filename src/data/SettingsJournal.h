@@ -15,7 +15,8 @@
 
 class SettingsJournal {
 public:
-    // Inside a transaction: the writes take effect with its commit.
+    // Inside a transaction begun to wait for the disk (startTransactionWithOpen(true)): the writes take
+    // effect with its commit. Elsewhere a std::logic_error.
     static void record(const std::vector<UserDefaultManager::Write>& writes);
     // Outside a transaction: stores every recorded write and deletes the rows. Returns how many it stored.
     static int apply();

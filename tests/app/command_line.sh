@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The game executable started as a player starts it: a mistyped option stops it before it touches any
-# data folder (status 2), a second game on a folder in use says which process holds it (status 1), and a
-# database that cannot be written stops a --play-stage before a heart is spent (status 1).
-# Usage: command_line.sh GAME_EXECUTABLE
+# data folder (status 2), a second game (or quimbel-data bootstrap) on a folder in use says which process
+# holds it (status 1), and a database that cannot be written stops a --play-stage before a heart is spent
+# (status 1).
+# Usage: command_line.sh GAME_EXECUTABLE [QUIMBEL_DATA_EXECUTABLE]
 set -u
 game=$1
+data_tool=${2:-}
 work=$(mktemp -d)
 holder=
 cleanup() {
@@ -38,6 +40,13 @@ expect 2 "--screenshot" --headless --frames 1 --screenshot "$work/shot.png" --da
 holder=$!
 for _ in $(seq 100); do [ -s "$work/data/quimbel.lock" ] && break; sleep 0.1; done
 expect 1 "in use by another game process (process $holder)" --headless --frames 1 --data-dir "$work/data"
+if [ -n "$data_tool" ]; then
+  "$data_tool" bootstrap --data-dir "$work/data" >"$work/out" 2>"$work/err"
+  got=$?
+  [ "$got" -eq 1 ] || fail "quimbel-data bootstrap on a folder in use ended with $got, not 1"
+  grep -qF "in use by another game process (process $holder)" "$work/err" ||
+    fail "quimbel-data bootstrap did not name the holder: $(head -c 300 "$work/err")"
+fi
 kill "$holder"
 wait "$holder" 2>/dev/null
 holder=

@@ -1,5 +1,7 @@
 // quimbel-soak-op: one operation of the crash soak on a data directory, made with the code the scenes
-// use, so that tools/soak/soak.py can kill it at any moment.
+// use, so that tools/soak/soak.py can kill it at any moment. The settings are written in the background, as
+// the desktop and Android hosts write them, and the commits do not wait for the disk, as theirs do not, so
+// the kills also land while a copy waits for the writer and on the write-ahead log.
 //   draw AREA   the capsule machine's draw in the area: the first character not owned yet is stored
 //               with the draw's settings (the free play used, the first draw reported)
 //   volume V    the options' music volume set to V (0 to 1)
@@ -11,8 +13,10 @@
 
 #include "data/AreaData.h"
 #include "data/AreaUserData.h"
+#include "data/SqliteManager.h"
 #include "data/UserDefaultManager.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "gacha/SceneGacha.h"
 
 namespace {
@@ -64,11 +68,17 @@ int main(int argc, char** argv) {
         auto* files = eng::FileUtils::getInstance();
         files->setSearchPaths({QP_BUILD_ASSETS, QP_SOURCE_ASSETS});
         files->setWritablePath(args[1]);
-        if (args[2] == "draw") return draw(number(args[3], toInt));
+        auto* store = eng::UserDefault::getInstance();
+        store->setWriteInBackground(true);
+        SqliteManager::setCommitsInBackground(true);
+        int status = -1;
+        if (args[2] == "draw") status = draw(number(args[3], toInt));
         if (args[2] == "volume") {
             UserDefaultManager::getInstance()->setFloat(UserDefaultManager::BGM_VOLUME, number(args[3], toFloat));
-            return 0;
+            status = 0;
         }
+        store->flush();
+        if (status >= 0) return status;
         std::cerr << "quimbel-soak-op: unknown operation '" << args[2] << "'\n" << kUsage;
         return 2;
     } catch (const std::exception& e) {
