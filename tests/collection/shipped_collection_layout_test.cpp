@@ -15,6 +15,7 @@
 #include "data/CharaData.h"
 #include "data/CharaUserData.h"
 #include "display/MaskManager.h"
+#include "display/NodeUtil.h"
 #include "display/ShaderManager.h"
 #include "engine/headless/Harness.h"
 #include "engine/scene/Label.h"
@@ -35,14 +36,9 @@ constexpr float kPlateFrame = 14;
 constexpr float kRowGap = 8;
 
 eng::Rect unionOf(const std::vector<eng::Rect>& rects) {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const eng::Rect& r : rects) {
-        x0 = std::min(x0, r.getMinX());
-        y0 = std::min(y0, r.getMinY());
-        x1 = std::max(x1, r.getMaxX());
-        y1 = std::max(y1, r.getMaxY());
-    }
-    return rects.empty() ? eng::Rect() : eng::Rect(x0, y0, x1 - x0, y1 - y0);
+    eng::Rect all;
+    for (const eng::Rect& r : rects) all = NodeUtil::unionOf(all, r);
+    return all;
 }
 
 class ShippedCollectionLayout : public ::testing::Test {
@@ -93,7 +89,8 @@ TEST_F(ShippedCollectionLayout, TheLastRowEndsAboveTheAdPlateAndTheHouseAdSitsIn
         ASSERT_GT(plate.size.height, 0) << tab << ": the ad plate draws nothing";
         float lowest = 1e9f;
         for (const TouchLayer* icon : list->getIcons())
-            for (const eng::Rect& r : qptest::drawnBounds(drawn, icon)) lowest = std::min(lowest, r.getMinY());
+            for (const eng::Rect& r : qptest::drawnBounds(drawn, icon))
+                lowest = std::min(lowest, r.getMinY());
         if (lowest < plate.getMaxY() + kRowGap)
             problems.push_back(tab + ": the lowest row reaches down to " + std::to_string(int(lowest)) +
                                ", the ad plate's top is at " + std::to_string(int(plate.getMaxY())));
