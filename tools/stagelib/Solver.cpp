@@ -1,13 +1,13 @@
 // The 0-1 breadth-first search and the choice among optimal sequences.
 //
-// The search stores every state it meets with its distance (counted moves) and the flick that first
-// reached it at that distance. Once the cheapest goal is known, every state at a smaller distance has
-// been expanded, so the optimal sequences are exactly the paths along flicks that keep the distance
-// consistent (distance of the next state = distance + cost). The preferred sequence is looked for among
-// those paths: first one on which the hint replay stays on the played boards (a plain reachability
-// search, since whether a flick keeps them together depends only on the state), then one on which the
-// replay differs but still clears perfectly with a flick for every page (a search over pairs of boards,
-// within a budget).
+// The search stores every state it meets with its distance (counted moves), and nothing else: once the
+// cheapest goal is known, every state at a smaller distance has been expanded, so the optimal sequences
+// are exactly the paths along flicks that keep the distance consistent (distance of the next state =
+// distance + cost), and a depth-first walk along them finds one. The preferred sequence is looked for
+// among those paths: first one on which the hint replay stays on the played boards (a plain
+// reachability search, since whether a flick keeps them together depends only on the state), then one
+// on which the replay differs but still clears perfectly with a flick for every page (a search over
+// pairs of boards, within a budget), and failing both the first optimal path in flick order.
 #include "stagelib/Solver.h"
 
 #include <algorithm>
@@ -82,27 +82,24 @@ public:
         }
         result.solved = true;
         result.optimal = mBest;
-        result.solution = pathTo(mGoalFrom);
-        result.solution.push_back(mGoalFlick);
         if (mOptions.checkHint) {
-            result.hint = HintFit::FAILS;
-            std::vector<int> chosen;
-            if (searchSame(chosen)) {
+            if (searchOptimal(true, result.solution)) {
                 result.hint = HintFit::SAME;
-                result.solution = chosen;
-            } else if (searchClears(chosen)) {
+            } else if (searchClears(result.solution)) {
                 result.hint = HintFit::CLEARS;
-                result.solution = chosen;
+            } else {
+                result.hint = HintFit::FAILS;
             }
         }
+        if (result.solution.empty()) searchOptimal(false, result.solution);
         result.bytes = bytes();
         return result;
     }
 
 private:
     size_t bytes() const {
-        return mStore.bytes() + mDist.capacity() * sizeof(uint16_t) + mParent.capacity() * sizeof(uint32_t) +
-               mExpanded.capacity() / 8 + mVisited.capacity() / 8;
+        return mStore.bytes() + mDist.capacity() * sizeof(uint16_t) + mExpanded.capacity() / 8 +
+               mVisited.capacity() / 8;
     }
 
     uint8_t* moveKey(int flick) { return &mMoveKeys[size_t(flick) * mCodec.keySize()]; }
@@ -111,7 +108,6 @@ private:
         const uint32_t index = mStore.insert(key, added);
         if (added) {
             mDist.push_back(kUnreached);
-            mParent.push_back(StateStore::kNone);
             mExpanded.push_back(false);
         }
         return index;
@@ -160,11 +156,7 @@ private:
                 const MoveResult r = moves[flick];
                 const int cost = d + (r.counted ? 1 : 0);
                 if (r.kind == MoveResult::GOAL) {
-                    if (cost < mBest) {
-                        mBest = cost;
-                        mGoalFrom = u;
-                        mGoalFlick = flick;
-                    }
+                    mBest = std::min(mBest, cost);
                     continue;
                 }
                 if (!keep[flick]) continue;
@@ -175,7 +167,6 @@ private:
                 const uint32_t v = add(moveKey(flick), added);
                 if (cost < mDist[v]) {
                     mDist[v] = uint16_t(cost);
-                    mParent[v] = u;
                     if (r.counted) {
                         queue.push_back(v);
                     } else {
@@ -184,26 +175,6 @@ private:
                 }
             }
         }
-    }
-
-    std::vector<int> pathTo(uint32_t node) {
-        std::vector<int> path;
-        for (uint32_t v = node; mParent[v] != StateStore::kNone; v = mParent[v])
-            path.push_back(flickBetween(mParent[v], v));
-        return {path.rbegin(), path.rend()};
-    }
-
-    // The flick that gave a state its parent: the first from the parent that reaches it at its distance,
-    // as the search met them.
-    int flickBetween(uint32_t parent, uint32_t child) {
-        const State s = load(parent);
-        for (int flick = 0; flick < 4; ++flick) {
-            State next = s;
-            const MoveResult r = playFlick(mBoard, next, flick);
-            if (r.kind == MoveResult::BUMP || r.kind == MoveResult::GOAL) continue;
-            if (mDist[parent] + (r.counted ? 1 : 0) == mDist[child] && find(next) == child) return flick;
-        }
-        return -1;  // not reached: the search recorded this parent for one of these flicks
     }
 
     // The next state along an optimal path, or kNone: the flick keeps the distance consistent and stays
@@ -216,9 +187,9 @@ private:
         return v;
     }
 
-    // An optimal sequence along which the hint replay's board equals the played one after every flick
-    // and every counted move is one the hint's page test picks.
-    bool searchSame(std::vector<int>& out) {
+    // An optimal sequence; with `sameInHint`, one along which the hint replay's board equals the played
+    // one after every flick and every counted move is one the hint's page test picks.
+    bool searchOptimal(bool sameInHint, std::vector<int>& out) {
         struct Frame {
             uint32_t node;
             State state;
@@ -239,20 +210,23 @@ private:
             State played = f.state;
             const MoveResult r = playFlick(mBoard, played, flick);
             if (r.kind == MoveResult::BUMP) continue;
-            if (r.counted && !isSlipMove(mBoard, f.state, flick)) continue;
             State hinted = f.state;
-            const MoveResult h = hintFlick(mBoard, hinted, flick);
-            if (h.counted != r.counted) continue;
+            MoveResult h;
+            if (sameInHint) {
+                if (r.counted && !isSlipMove(mBoard, f.state, flick)) continue;
+                h = hintFlick(mBoard, hinted, flick);
+                if (h.counted != r.counted) continue;
+            }
             if (r.kind == MoveResult::GOAL) {
                 // The hint stops at the goal, or (after a jump onto it) simply stands there.
-                if (mDist[f.node] + 1 == mBest && onGoal(mBoard, hinted)) {
+                if (mDist[f.node] + 1 == mBest && (!sameInHint || onGoal(mBoard, hinted))) {
                     out = path;
                     out.push_back(flick);
                     return true;
                 }
                 continue;
             }
-            if (h.kind == MoveResult::GOAL || !(hinted == played)) continue;
+            if (sameInHint && (h.kind == MoveResult::GOAL || !(hinted == played))) continue;
             const uint32_t v = optimalNext(f.node, played, r);
             if (v == StateStore::kNone || mVisited[v]) continue;
             mVisited[v] = true;
@@ -328,12 +302,9 @@ private:
     std::vector<uint8_t> mKey;
     std::vector<uint8_t> mMoveKeys;  // the keys of one state's four moves
     std::vector<uint16_t> mDist;
-    std::vector<uint32_t> mParent;
     std::vector<bool> mExpanded;
     std::vector<bool> mVisited;
     int mBest = kUnreached;
-    uint32_t mGoalFrom = 0;
-    int mGoalFlick = 0;
     bool mAborted = false;
 };
 
