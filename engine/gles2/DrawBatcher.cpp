@@ -77,9 +77,10 @@ void DrawBatcher::build(const DrawList& list) {
         for (int i = 0; i < 4; ++i) {
             const Vertex& v = c.quad[i];
             const unsigned a = v.color.a;
-            mVertices.push_back(GpuVertex{
-                v.position.x, v.position.y, v.texCoord.x, v.texCoord.y, uint8_t((v.color.r * a + 127) / 255),
-                uint8_t((v.color.g * a + 127) / 255), uint8_t((v.color.b * a + 127) / 255), uint8_t(a)});
+            mVertices.push_back(GpuVertex{v.position.x, v.position.y, v.texCoord.x, v.texCoord.y,
+                                          uint8_t((v.color.r * a + 127) / 255),
+                                          uint8_t((v.color.g * a + 127) / 255),
+                                          uint8_t((v.color.b * a + 127) / 255), uint8_t(a), v.weight});
         }
     }
 }

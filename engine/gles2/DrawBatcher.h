@@ -18,8 +18,9 @@ struct GpuVertex {
     float x, y;          // design units
     float u, v;          // texture coordinates, v = 0 at the top row
     uint8_t r, g, b, a;  // premultiplied
+    float w;             // the homogeneous weight (1 when drawn flat)
 };
-static_assert(sizeof(GpuVertex) == 20);
+static_assert(sizeof(GpuVertex) == 24);
 
 // The GL blend factors for a command under premultiplied alpha.
 struct BlendFactors {

@@ -11,11 +11,14 @@ const char* const kDefaultVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
+attribute float a_weight;
 uniform mat4 u_projection;
 varying vec2 v_texCoord;
 varying vec4 v_color;
 void main() {
-    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+    // The position is already divided by its weight; giving the weight back as w changes nothing on
+    // screen but makes the GPU interpolate the texture perspective-correctly.
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0) * a_weight;
     v_texCoord = a_texCoord;
     v_color = a_color;
 }
@@ -76,6 +79,7 @@ GlProgram::GlProgram(const std::string& vertexFile, const std::string& vertexSou
     gl::BindAttribLocation(mProgram, ePosition, "a_position");
     gl::BindAttribLocation(mProgram, eTexCoord, "a_texCoord");
     gl::BindAttribLocation(mProgram, eColor, "a_color");
+    gl::BindAttribLocation(mProgram, eWeight, "a_weight");
     gl::LinkProgram(mProgram);
     gl::DeleteShader(vs);
     gl::DeleteShader(fs);

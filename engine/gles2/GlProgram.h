@@ -1,6 +1,7 @@
 // One linked GPU program: compiled from GLSL ES 1.00 sources that follow the engine's conventions
-// (attributes a_position, a_texCoord, a_color; uniforms u_projection and u_texture) plus any float
-// uniforms of its own. Compile and link failures name the source file and carry the driver's log.
+// (attributes a_position, a_texCoord, a_color and, for perspective-correct texturing, a_weight; uniforms
+// u_projection and u_texture) plus any float uniforms of its own. Compile and link failures name the source
+// file and carry the driver's log.
 #pragma once
 
 #include <map>
@@ -12,7 +13,7 @@ namespace eng::gles2 {
 
 class GlProgram {
 public:
-    enum Attribute : GLuint { ePosition = 0, eTexCoord = 1, eColor = 2 };
+    enum Attribute : GLuint { ePosition = 0, eTexCoord = 1, eColor = 2, eWeight = 3 };
 
     // Throws EngineError naming the file whose stage failed, with the driver's log.
     GlProgram(const std::string& vertexFile, const std::string& vertexSource, const std::string& fragmentFile,

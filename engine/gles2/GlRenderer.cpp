@@ -242,6 +242,7 @@ void GlRenderer::draw(const DrawList& list, const ViewMapping& view) {
     gl::EnableVertexAttribArray(GlProgram::ePosition);
     gl::EnableVertexAttribArray(GlProgram::eTexCoord);
     gl::EnableVertexAttribArray(GlProgram::eColor);
+    gl::EnableVertexAttribArray(GlProgram::eWeight);
     gl::Enable(GL_BLEND);
     gl::ActiveTexture(GL_TEXTURE0);
 
@@ -290,6 +291,8 @@ void GlRenderer::draw(const DrawList& list, const ViewMapping& view) {
                                 reinterpret_cast<const void*>(base + offsetof(GpuVertex, u)));
         gl::VertexAttribPointer(GlProgram::eColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                                 reinterpret_cast<const void*>(base + offsetof(GpuVertex, r)));
+        gl::VertexAttribPointer(GlProgram::eWeight, 1, GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<const void*>(base + offsetof(GpuVertex, w)));
         gl::DrawElements(GL_TRIANGLES, GLsizei(batch.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
         ++mStats.drawCalls;
         mStats.quads += batch.quadCount;

@@ -124,7 +124,20 @@ struct Mat4 {
             }
         return r;
     }
-    Vec2 apply(Vec2 p) const { return {m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]}; }
+    // A view from an eye `eyeDistance` units in front of the screen point `origin` (on the z axis, z
+    // towards the eye): points with depth grow or shrink about the origin, points at z = 0 stay put.
+    static Mat4 perspectiveAbout(Vec2 origin, float eyeDistance) {
+        Mat4 t;
+        t.m[11] = -1 / eyeDistance;  // w = 1 - z / eyeDistance
+        return translation(origin.x, origin.y) * t * translation(-origin.x, -origin.y);
+    }
+    // The point's homogeneous weight: 1 for every affine transform, the depth ratio under a perspective.
+    float weightAt(Vec2 p) const { return m[3] * p.x + m[7] * p.y + m[15]; }
+    Vec2 apply(Vec2 p) const {
+        const Vec2 q{m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]};
+        const float w = weightAt(p);
+        return w == 1 ? q : Vec2{q.x / w, q.y / w};
+    }
     Mat4 inverse2D() const {
         // Inverse of the x/y part (with translation); the y rotation's depth is ignored for hit tests.
         float a = m[0], b = m[1], c = m[4], d = m[5], det = a * d - b * c;

@@ -26,6 +26,9 @@ struct Vertex {
     Vec2 position;   // design units, after every transform
     Vec2 texCoord;   // 0..1 in the texture, v = 0 at its top row (the first row of its pixels)
     Color4B color;   // tint and opacity (straight alpha)
+    // The homogeneous weight of a quad drawn in perspective (its depth ratio; 1 when flat): the position
+    // is already divided by it, and the renderer uses it to map the texture perspective-correctly.
+    float weight = 1;
 };
 
 struct DrawCommand {

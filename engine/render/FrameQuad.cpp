@@ -31,7 +31,8 @@ void setFrameQuad(DrawCommand& command, const Mat4& transform, const Rect& dest,
                              {dest.getMaxX(), dest.getMaxY()}};
     const Vec2 picture[4] = {{left, bottom}, {right, bottom}, {left, top}, {right, top}};
     for (int i = 0; i < 4; ++i)
-        command.quad[i] = Vertex{transform.apply(corners[i]), frameTexCoord(region, picture[i]), color};
+        command.quad[i] = Vertex{transform.apply(corners[i]), frameTexCoord(region, picture[i]), color,
+                                 transform.weightAt(corners[i])};
 }
 
 bool isOutsideClip(const DrawCommand& command) {

@@ -392,6 +392,9 @@ void Node::visit(VisitContext& context, const Mat4& parentTransform, uint8_t par
                  const Color3B& parentColor) {
     if (!mVisible) return;
     Mat4 transform = parentTransform * getNodeToParentTransform();
+    if (mPerspective > 0)
+        transform =
+            Mat4::perspectiveAbout(transform.apply(getAnchorPointInPoints()), mPerspective) * transform;
     uint8_t opacity = static_cast<uint8_t>(unsigned(mOpacity) * parentOpacity / 255);
     Color3B color{uint8_t(unsigned(mColor.r) * parentColor.r / 255), uint8_t(unsigned(mColor.g) * parentColor.g / 255),
                   uint8_t(unsigned(mColor.b) * parentColor.b / 255)};

@@ -85,7 +85,16 @@ public:
     // Rotation about the x, y and z axes in degrees; z is the 2D rotation.
     void setRotation3D(const Vec3& degrees);
     const Vec3& getRotation3D() const { return mRotation3D; }
-    void setSkew(float x, float y) { mSkewX = x; mSkewY = y; mTransformDirty = true; }
+    void setSkew(float x, float y) {
+        mSkewX = x;
+        mSkewY = y;
+        mTransformDirty = true;
+    }
+    // Draws this node and its children as an eye `eyeDistance` units in front of its anchor point sees
+    // them, so that a turn about the y axis shows the near edge taller than the far one; 0 (the default)
+    // draws them flat. Only drawing changes: hit tests and conversions keep the flat transform.
+    void setPerspective(float eyeDistance) { mPerspective = eyeDistance; }
+    float getPerspective() const { return mPerspective; }
 
     const Mat4& getNodeToParentTransform() const;
     Mat4 getNodeToWorldTransform() const;
@@ -190,6 +199,7 @@ protected:
     float mScaleX = 1, mScaleY = 1;
     Vec3 mRotation3D;
     float mSkewX = 0, mSkewY = 0;
+    float mPerspective = 0;
     bool mIgnoreAnchorPointForPosition = false;
     mutable bool mTransformDirty = true;
     mutable Mat4 mTransform;

@@ -60,7 +60,9 @@ void LayerColor::draw(VisitContext& context, const Mat4& transform, uint8_t opac
     c.color = color;
     const Size& s = getContentSize();
     Vec2 corners[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
-    for (int i = 0; i < 4; ++i) c.quad[i] = Vertex{transform.apply(corners[i]), {0, 0}, Color4B(color, opacity)};
+    for (int i = 0; i < 4; ++i)
+        c.quad[i] = Vertex{
+            transform.apply(corners[i]), {0, 0}, Color4B(color, opacity), transform.weightAt(corners[i])};
     c.hasClip = context.hasClip;
     c.clip = context.clip;
     fillCommandShader(c);

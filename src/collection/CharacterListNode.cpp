@@ -27,7 +27,9 @@ constexpr float kGridBase = 364;
 // The content's height beyond the rows' steps: the ad block, the gap and the top row's upper half.
 constexpr float kGridExtra = 444;
 constexpr float kGridLeft = 100;
-constexpr float kNewIconY = 57;
+// The new badge sits on the upper left of the character itself, below the picture's headroom, so it
+// reads as a sticker on its own icon and stays clear of the character in the row above.
+const eng::Vec2 kNewIconPosition(-44, 14);
 constexpr float kNewIconScale = 0.75f;
 // The ad plate's frame (its outline and the rim inside it): the ad's picture and texts keep inside.
 constexpr float kAdFrame = 16;
@@ -140,7 +142,7 @@ void CharacterListNode::make() {
         cell->addChild(picture);
         if (owned && mAreaId == kAllAreas && mCharaUsers.at(chara.chara_id).is_new) {
             eng::Sprite* badge = eng::Sprite::create(kNewIconFile);
-            badge->setPosition(0, kNewIconY);
+            badge->setPosition(kNewIconPosition);
             badge->setScale(kNewIconScale);
             cell->addChild(badge);
         }

@@ -11,6 +11,9 @@
 
 namespace {
 constexpr float kFlipHalfSeconds = 0.08f;
+// How far in front of the step badge the eye is, in design units: close enough that its turning edge
+// visibly grows while the other shrinks, so the flip reads as a turn rather than a squash.
+constexpr float kFlipEyeDistance = 450;
 const eng::Vec2 kPerfectPosition(160, 1207);
 const eng::Vec2 kPerfectNumberPosition(170, 1232);
 }  // namespace
@@ -26,6 +29,7 @@ UiPuzzle::UiPuzzle(const Data& data)
 
     mStepNode = eng::Node::create();
     mStepNode->setPosition(362, 1210);
+    mStepNode->setPerspective(kFlipEyeDistance);
     mNode->addChild(mStepNode);
     mStepNode->addChild(eng::Sprite::create(kStepBadge));
     mStepNum = NumNode::create(kStepDigits, std::max(0, mStage.step_count), -6);

@@ -24,7 +24,9 @@ namespace {
 constexpr float kDesignHeight = 1334.0f;
 const eng::Size kScrollViewSize(750, 700);
 constexpr float kTapLabelY = 290.0f;
-constexpr float kAnswerButtonY = 609.0f;
+// Low enough to leave clear space under the tail of the newest speech frame (whose picture ends 25
+// above the scroll view's bottom edge at 634).
+constexpr float kAnswerButtonY = 585.0f;
 constexpr float kAnswerButtonDx = 180.0f;
 
 void showOnly(std::initializer_list<eng::Node*> shown, std::initializer_list<eng::Node*> hidden) {

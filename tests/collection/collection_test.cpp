@@ -3,6 +3,8 @@
 // native-ad block with and without an ad.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "bridge/AdvertiseManager.h"
 #include "bridge/NativeAd.h"
 #include "collection/CharacterDetailNode.h"
@@ -10,12 +12,14 @@
 #include "collection/CollectionListNode.h"
 #include "collection/SceneCollection.h"
 #include "display/ShaderManager.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/PuzzleRoutes.h"
 #include "support/CollectionFixture.h"
+#include "support/ScreenCheck.h"
 #include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 #include "ui/ScrollLayer.h"
@@ -78,7 +82,7 @@ private:
 
 class CollectionSceneTest : public qptest::CollectionTest {
 protected:
-    CollectionSceneTest() : CollectionTest(kProgress) {
+    explicit CollectionSceneTest(const char* progress = kProgress) : CollectionTest(progress) {
         AdvertiseManager::IMOBILE_PARTNER_ID = "11";
         AdvertiseManager::IMOBILE_MEDIA_ID = "22";
         AdvertiseManager::IMOBILE_NATIVE_SPOT_ID = "33";
@@ -336,6 +340,63 @@ TEST_F(CollectionSceneTest, TheBackButtonOrEscapeLeavesForTheAreaMap) {
     mHarness->step(30);
     PuzzleRoutes::areaScene() = nullptr;
     EXPECT_EQ(made, 2);
+}
+
+// Every character owned; 3 (in the first row) and 5, 6 and 7 (in the second, under 1, 2 and 3) are new.
+const char* kManyNew = R"(
+insert into chara_user values (1, 0), (2, 0), (3, 1), (4, 0), (5, 1), (6, 1), (7, 1);
+)";
+
+// The grid with the built character pictures, whose art leaves headroom above the character.
+class CollectionPicturesTest : public CollectionSceneTest {
+protected:
+    CollectionPicturesTest() : CollectionSceneTest(kManyNew) {
+        auto* files = eng::FileUtils::getInstance();
+        std::vector<std::string> paths = files->getSearchPaths();
+        paths.insert(paths.begin(), QP_BUILD_ASSETS);
+        files->setSearchPaths(paths);
+    }
+    void SetUp() override {
+        if (!std::filesystem::exists(std::string(QP_BUILD_ASSETS) +
+                                     "image/character/chara_002/chara_002_01.png"))
+            GTEST_SKIP() << "no built pictures in " << QP_BUILD_ASSETS;
+        CollectionSceneTest::SetUp();
+    }
+    // The opaque bounds of what a node itself drew in the last frame.
+    eng::Rect artOf(const eng::Node* node) {
+        for (const eng::DrawCommand& c : mHarness->drawList().commands)
+            if (c.node == node) return qptest::opaqueBoundsOf(c);
+        ADD_FAILURE() << "not drawn";
+        return eng::Rect();
+    }
+};
+
+TEST_F(CollectionPicturesTest, EachNewBadgeSitsOnItsOwnCharacterAndClearOfTheOthers) {
+    open();
+    mHarness->step();
+    const auto& icons = group(0).list->getIcons();
+    ASSERT_EQ(icons.size(), 7u);
+    std::vector<eng::Rect> arts;
+    for (TouchLayer* icon : icons) arts.push_back(artOf(pictureOf(icon)));
+    int badges = 0;
+    for (size_t i = 0; i < icons.size(); ++i) {
+        const std::vector<eng::Sprite*> sprites = spritesOf(icons[i]);
+        if (sprites.size() < 2) continue;
+        ++badges;
+        const int charaId = group(0).list->getCharas()[i].chara_id;
+        SCOPED_TRACE("the new badge of character " + std::to_string(charaId));
+        const eng::Rect badge = artOf(sprites[1]);
+        EXPECT_LT(qptest::gapBetween(badge, arts[i]), -8.0f)
+            << "the badge at " << qptest::describe(badge) << " barely reaches its character at "
+            << qptest::describe(arts[i]);
+        for (size_t other = 0; other < icons.size(); ++other) {
+            if (other == i) continue;
+            EXPECT_GE(qptest::gapBetween(badge, arts[other]), 8.0f)
+                << "the badge at " << qptest::describe(badge) << " reaches character "
+                << group(0).list->getCharas()[other].chara_id << " at " << qptest::describe(arts[other]);
+        }
+    }
+    EXPECT_EQ(badges, 4);
 }
 
 }  // namespace

@@ -30,8 +30,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/RecordingHost.h"
+#include "support/ScreenCheck.h"
 #include "talk/TalkController.h"
+#include "talk/TalkScrollViewNode.h"
 #include "ui/TouchDataManager.h"
+#include "ui/TouchSprite.h"
 
 namespace {
 
@@ -39,6 +42,27 @@ using namespace contenttest;
 
 class ShippedResidents : public ::testing::Test {
 protected:
+    // The yes and no buttons of a question keep a clear space from every speech frame, tail included.
+    static void expectAnswersClearOfTheFrames(const eng::DrawList& list, const TalkController& talk) {
+        constexpr float kClearance = 20;
+        for (const TouchSprite* button : {talk.getYesButton(), talk.getNoButton()}) {
+            for (const eng::DrawCommand& b : list.commands) {
+                if (!qptest::isUnder(b.node, button)) continue;
+                const eng::Rect drawn = qptest::opaqueBoundsOf(b);
+                for (const eng::DrawCommand& f : list.commands) {
+                    if (!qptest::isUnder(f.node, talk.getScrollView()) ||
+                        f.kind != eng::DrawCommand::Kind::Quad)
+                        continue;
+                    const eng::Rect frame = qptest::opaqueBoundsOf(f);
+                    if (frame.size.width <= 0) continue;
+                    EXPECT_GE(qptest::gapBetween(drawn, frame), kClearance)
+                        << button->getSprite()->getFrameName() << " at " << qptest::describe(drawn)
+                        << " against the speech frame's part at " << qptest::describe(frame);
+                }
+            }
+        }
+    }
+
     void SetUp() override {
         installVersions(mDir, shippedVersions());
         bootstrap();
@@ -300,6 +324,10 @@ TEST_F(ShippedResidents, EveryTalkPlaysToItsEndWithTheShippedPicturesAndFrames) 
                               confirm ? TalkController::STATE_CONFIRM : TalkController::STATE_END);
                     EXPECT_EQ(ended, !confirm);
                     EXPECT_FALSE(answered) << "nobody answered yet";
+                    if (confirm) {
+                        harness.step();
+                        expectAnswersClearOfTheFrames(harness.drawList(), talk);
+                    }
                     played.insert(talkId);
                 }
             }

@@ -5,6 +5,7 @@
 #include "ShotWindow.h"
 #include "engine/headless/Harness.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingRectangleNode.h"
@@ -174,6 +175,39 @@ TEST_F(ScreenshotTest, NestedClipsShowOnlyTheirOverlap) {
     expectNear(shot.at(300, 300), Color4B(255, 0, 0, 255), 2, "inside both clips");
     expectNear(shot.at(150, 150), Color4B(0, 0, 0, 255), 2, "inside the outer clip only");
     expectNear(shot.at(500, 500), Color4B(0, 0, 0, 255), 2, "inside the inner clip only");
+}
+
+TEST_F(ScreenshotTest, APictureTurnedInPerspectiveKeepsItsTextureOnTheTurnedSurface) {
+    // A picture red on its left half and blue on its right, drawn 400 x 200 and turned 60 degrees about
+    // the y axis with the eye 500 units in front: the left half comes nearer and shows taller and wider.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            rgba.insert(rgba.end(), {uint8_t(x < 32 ? 255 : 0), 0, uint8_t(x < 32 ? 0 : 255), 255});
+    savePng(dir.path() + "halves.png", 64, 32, rgba);
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 80, 0, 255)));
+    Node* turned = Node::create();
+    turned->setPosition(375, 667);
+    turned->setRotation3D(Vec3(0, 60, 0));
+    turned->setPerspective(500);
+    Sprite* picture = Sprite::create(dir.path() + "halves.png");
+    picture->setScale(6.25f);
+    turned->addChild(picture);
+    scene->addChild(turned);
+    harness.runScene(scene);
+    Shot shot = render();
+    ASSERT_TRUE(shots.renderer().errors().empty()) << shots.renderer().errors().front();
+
+    // The halves meet under the node's anchor, as on the turned surface; a texture spread evenly over
+    // the drawn quad would put blue there, a quarter of the way into the near half.
+    expectNear(shot.at(355, 667), Color4B(255, 0, 0, 255), 2, "just left of the anchor");
+    expectNear(shot.at(340, 667), Color4B(255, 0, 0, 255), 2, "in the near half");
+    expectNear(shot.at(395, 667), Color4B(0, 0, 255, 255), 2, "just right of the anchor");
+    // The near edge is taller than the picture, the far edge shorter.
+    expectNear(shot.at(375 - 140, 667 + 140), Color4B(255, 0, 0, 255), 2,
+               "the near edge, above the flat height");
+    expectNear(shot.at(375 + 60, 667 + 90), Color4B(0, 80, 0, 255), 2, "above the far edge");
 }
 
 }  // namespace

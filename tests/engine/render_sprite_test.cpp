@@ -2,6 +2,7 @@
 // tint, blending, shaders) and the errors for pictures that are not there.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "engine/base/Error.h"
@@ -197,6 +198,37 @@ TEST_F(SpriteTest, MissingPicturesAreErrorsNamingThem) {
     } catch (const FileError& e) {
         EXPECT_EQ(e.path(), "image/missing.png");
     }
+}
+TEST_F(SpriteTest, APerspectiveNodeDrawsItsTurnedPictureWithTheNearEdgeTaller) {
+    // An 8 x 4 picture drawn 100 x 50 on a node at (200, 300), turned 60 degrees about the y axis, with
+    // the eye 400 units in front of the node: its left edge comes 43.3 units nearer, its right edge as
+    // far away, so the left edge shows taller and the right shorter, both about the node's anchor.
+    Node* turned = Node::create();
+    turned->setPosition(200, 300);
+    turned->setRotation3D(Vec3(0, 60, 0));
+    turned->setPerspective(400);
+    Sprite* sprite = Sprite::create("pic.png");
+    sprite->setScale(12.5f);
+    turned->addChild(sprite);
+
+    const DrawCommand c = only(rendertest::drawTree(turned));
+    const float depth = 50 * std::sqrt(3.0f) / 2;  // 43.3
+    const float nearWeight = 1 - depth / 400, farWeight = 1 + depth / 400;
+    EXPECT_NEAR(c.quad[0].position.x, 200 - 25 / nearWeight, 1e-3);  // bottom-left
+    EXPECT_NEAR(c.quad[0].position.y, 300 - 25 / nearWeight, 1e-3);
+    EXPECT_NEAR(c.quad[3].position.x, 200 + 25 / farWeight, 1e-3);  // top-right
+    EXPECT_NEAR(c.quad[3].position.y, 300 + 25 / farWeight, 1e-3);
+    EXPECT_NEAR(c.quad[2].weight, nearWeight, 1e-5);
+    EXPECT_NEAR(c.quad[1].weight, farWeight, 1e-5);
+    EXPECT_EQ(cornerColors(c), kUpright);  // the texture is not turned with it
+
+    // Flat, the same node draws as without a perspective; hit tests never see one.
+    turned->setRotation3D(Vec3(0, 0, 0));
+    const DrawCommand flat = only(rendertest::drawTree(turned));
+    EXPECT_EQ(flat.quad[0].position, Vec2(150, 275));
+    EXPECT_EQ(flat.quad[3].weight, 1.0f);
+    turned->setRotation3D(Vec3(0, 60, 0));
+    EXPECT_NEAR(sprite->convertToWorldSpace(Vec2(0, 0)).x, 200 - 25, 1e-3);
 }
 
 TEST_F(SpriteTest, ShaderProgramsLoadTheirSourcesAndListUniforms) {

@@ -69,6 +69,44 @@ TEST_F(CounterTest, TheStepCounterFlipsToTheStepsLeftAndStopsAtZero) {
     EXPECT_EQ(shown(ui->getStepNum()), "0");
 }
 
+TEST_F(CounterTest, TheStepBadgeTurnsInPerspectiveWhileItFlips) {
+    auto ui = counters(false);
+    // The edges of the badge as drawn: the left and right heights, and how far the anchor is from each.
+    struct Edges {
+        float left, right, toLeft, toRight;
+    };
+    auto badgeEdges = [&] {
+        for (const eng::DrawCommand& c : mHarness->drawList().commands) {
+            if (c.node->getParent() != ui->getStepNode()) continue;
+            const eng::Vec2 centre = eng::Vec2(362, 1210);
+            return Edges{c.quad[2].position.y - c.quad[0].position.y,
+                         c.quad[3].position.y - c.quad[1].position.y, centre.x - c.quad[0].position.x,
+                         c.quad[1].position.x - centre.x};
+        }
+        ADD_FAILURE() << "the step badge draws nothing";
+        return Edges{};
+    };
+    step();
+    const Edges rest = badgeEdges();
+    EXPECT_GT(rest.left, 0.0f);
+    EXPECT_FLOAT_EQ(rest.left, rest.right);
+
+    ui->addSlipCount();
+    step(3);  // most of the way into the first half of the turn
+    const Edges turning = badgeEdges();
+    // One edge comes nearer and shows taller than at rest, the other goes away and shrinks; the near
+    // half is the wider one. A flat squash would keep both edges as tall as at rest.
+    const float nearEdge = std::max(turning.left, turning.right),
+                farEdge = std::min(turning.left, turning.right);
+    EXPECT_GT(nearEdge, rest.left * 1.08f);
+    EXPECT_LT(farEdge, rest.left * 0.92f);
+    EXPECT_EQ(turning.left > turning.right, turning.toLeft > turning.toRight);
+    step(30);
+    const Edges after = badgeEdges();
+    EXPECT_FLOAT_EQ(after.left, rest.left);
+    EXPECT_FLOAT_EQ(after.right, rest.right);
+}
+
 TEST_F(CounterTest, ThePerfectCounterHidesUntilShownAndIsLostOncePastReach) {
     auto ui = counters(false);
     EXPECT_TRUE(ui->getUnknownLabel()->isVisible());

@@ -2,6 +2,7 @@
 #include "support/ScreenCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "display/NodeUtil.h"
 #include "engine/headless/Harness.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
@@ -45,6 +47,48 @@ eng::Rect boundsOf(const eng::DrawCommand& command) {
     const eng::Vec2 corners[4] = {command.quad[0].position, command.quad[1].position,
                                   command.quad[2].position, command.quad[3].position};
     return boundsOfPoints(corners);
+}
+
+eng::Rect opaqueBoundsOf(const eng::DrawCommand& command, uint8_t minAlpha) {
+    if (!command.texture) return eng::Rect();
+    const eng::Texture& texture = *command.texture;
+    const std::vector<uint8_t>& pixels = texture.getPixels();
+    const int width = texture.getPixelsWide(), height = texture.getPixelsHigh();
+    if (width <= 0 || height <= 0) return eng::Rect();
+    const eng::Vertex* q = command.quad;
+    // Samples in the quad's own parameters, a along its bottom edge and b up its left edge, about one
+    // per texel each way.
+    const eng::Vec2 du = q[1].texCoord - q[0].texCoord, dv = q[2].texCoord - q[0].texCoord;
+    auto texels = [&](eng::Vec2 d) {
+        return std::clamp(int(std::hypot(d.x * float(width), d.y * float(height))) + 1, 1, 4096);
+    };
+    const int stepsA = texels(du), stepsB = texels(dv);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (int j = 0; j < stepsB; ++j) {
+        for (int i = 0; i < stepsA; ++i) {
+            const float a = (float(i) + 0.5f) / float(stepsA), b = (float(j) + 0.5f) / float(stepsB);
+            const eng::Vec2 uv = q[0].texCoord + du * a + dv * b;
+            const int tx = std::clamp(int(uv.x * float(width)), 0, width - 1);
+            const int ty = std::clamp(int(uv.y * float(height)), 0, height - 1);
+            if (pixels[(size_t(ty) * size_t(width) + size_t(tx)) * 4 + 3] < minAlpha) continue;
+            const eng::Vec2 bottom = q[0].position + (q[1].position - q[0].position) * a;
+            const eng::Vec2 top = q[2].position + (q[3].position - q[2].position) * a;
+            const eng::Vec2 p = bottom + (top - bottom) * b;
+            x0 = any ? std::min(x0, p.x) : p.x;
+            x1 = any ? std::max(x1, p.x) : p.x;
+            y0 = any ? std::min(y0, p.y) : p.y;
+            y1 = any ? std::max(y1, p.y) : p.y;
+            any = true;
+        }
+    }
+    return any ? eng::Rect(x0, y0, x1 - x0, y1 - y0) : eng::Rect();
+}
+
+float gapBetween(const eng::Rect& a, const eng::Rect& b) {
+    const float horizontal = std::max(a.getMinX() - b.getMaxX(), b.getMinX() - a.getMaxX());
+    const float vertical = std::max(a.getMinY() - b.getMaxY(), b.getMinY() - a.getMaxY());
+    return std::max(horizontal, vertical);
 }
 
 eng::Rect worldRect(const eng::Node* node, const eng::Rect& local) {

@@ -17,6 +17,12 @@ namespace qptest {
 
 // The axis-aligned bounds of a command's quad, in design units.
 eng::Rect boundsOf(const eng::DrawCommand& command);
+// The bounds of the part of a textured command's quad whose picture is not see-through (alpha at least
+// minAlpha), found by sampling the quad at its texture's resolution; empty when all of it is clear.
+eng::Rect opaqueBoundsOf(const eng::DrawCommand& command, uint8_t minAlpha = 64);
+// The clear space between two rectangles: how far apart they lie along the axis that separates them
+// most; 0 or less when they touch or overlap.
+float gapBetween(const eng::Rect& a, const eng::Rect& b);
 // The world bounds of a rectangle given in a node's own coordinates.
 eng::Rect worldRect(const eng::Node* node, const eng::Rect& local);
 // Whether node is root or lies under it.
