@@ -37,6 +37,13 @@ protected:
     }
 
     Shot render() { return shots.render(harness); }
+    // Runs the scene and draws its first frame, which the renderer must draw without an error.
+    Shot show(Scene* scene) {
+        harness.runScene(scene);
+        Shot shot = render();
+        EXPECT_TRUE(shots.renderer().errors().empty()) << shots.renderer().errors().front();
+        return shot;
+    }
 
     Harness harness{Size(ShotWindow::kWidth, ShotWindow::kHeight)};
     qptest::ScratchDir dir{"screenshot"};
@@ -82,9 +89,7 @@ TEST_F(ScreenshotTest, SceneDrawsEveryKindOfNodeWhereItBelongs) {
         s->setPosition(500 + 100 * i, 1100);
         scene->addChild(s);
     }
-    harness.runScene(scene);
-    Shot shot = render();
-    ASSERT_TRUE(shots.renderer().errors().empty()) << shots.renderer().errors().front();
+    const Shot shot = show(scene);
 
     expectNear(shot.at(375, 1250), Color4B(0, 0, 80, 255), 2, "background");
     expectNear(shot.at(150, 1100), Color4B(255, 0, 0, 255), 2, "sprite");
@@ -195,9 +200,7 @@ TEST_F(ScreenshotTest, APictureTurnedInPerspectiveKeepsItsTextureOnTheTurnedSurf
     picture->setScale(6.25f);
     turned->addChild(picture);
     scene->addChild(turned);
-    harness.runScene(scene);
-    Shot shot = render();
-    ASSERT_TRUE(shots.renderer().errors().empty()) << shots.renderer().errors().front();
+    const Shot shot = show(scene);
 
     // The halves meet under the node's anchor, as on the turned surface; a texture spread evenly over
     // the drawn quad would put blue there, a quarter of the way into the near half.
