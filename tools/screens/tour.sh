@@ -43,10 +43,11 @@ run() {  # run DATA_DIR ARGS...: the game in a virtual display of a portrait scr
         "$@" 2>"$work/log" >/dev/null || fail "$work/log" "the game"
 }
 
-script() {  # script NAME DATA_DIR [ADS]: plays tools/screens/tour/NAME.txt, its shots going to OUT
-    name=$1 data=$2 ads=${3:-reward}
+script() {  # script NAME DATA_DIR ADS [ARGS...]: plays tools/screens/tour/NAME.txt, its shots going to OUT
+    name=$1 data=$2 ads=$3
+    shift 3
     sed "s#OUT#$out#g" "$root/tools/screens/tour/$name.txt" >"$work/$name.txt"
-    run "$data" --ads="$ads" --script "$work/$name.txt"
+    run "$data" --ads="$ads" "$@" --script "$work/$name.txt"
     echo "tour.sh: $name: done"
 }
 
@@ -64,12 +65,12 @@ end_walk=$!
 # title makes it on the first tap: the script counts frames, and the title's making it on a worker
 # thread would take a varying number of them on a busy machine.
 "$data_tool" bootstrap --data-dir "$work/first" >"$work/log" 2>&1 || fail "$work/log" "making the database"
-script first-run "$work/first"
+script first-run "$work/first" reward
 
 # Boards of the shipped areas, each from a fresh data folder: a stage whose kinds were met in the tutorial
 # shows its board at once; one with a new kind opens on that kind's guide page, which the first move
-# pages through and closes (so the 8-wide board is shot later). Then a clear with a spare move and a
-# failure, the step count spent off the plate.
+# pages through and closes (so the 8-wide board is shot later). Then a clear with a spare move, a
+# failure (the step count spent off the plate), and the hint's dialogs.
 shoot() {  # shoot NAME AREA:STAGE MOVES FRAMES
     data=$work/play-$1
     mkdir -p "$data"
@@ -85,12 +86,14 @@ shoot puzzle-hint-pages 1:8 H 700
 shoot puzzle-menu 1:8 M 500
 shoot puzzle-clear 1:3 R,L,D,R,U 700
 shoot puzzle-failure 1:3 L,R,L,R,L,R,L,R,L 1000
+mkdir -p "$work/puzzle-dialogs"
+script puzzle-dialogs "$work/puzzle-dialogs" reward --play-stage 1:3
 
 # A player who has just cleared stage 3 of area 1: a talk's notice, the first lock opened, a capsule drawn.
 walk "$work/part" --stop-after 1:3
 cp -r "$work/part" "$work/no-hearts"
 cp -r "$work/part" "$work/video-error"
-script lock-and-capsule "$work/part"
+script lock-and-capsule "$work/part" reward
 
 # The same player out of hearts: five plays that end without a clear, each taking its heart.
 for data in "$work/no-hearts" "$work/video-error"; do
@@ -99,12 +102,12 @@ for data in "$work/no-hearts" "$work/video-error"; do
             fail "$work/log" "spending a heart"
     done
 done
-script no-hearts "$work/no-hearts"
+script no-hearts "$work/no-hearts" reward
 script video-error "$work/video-error" noload
 
 # The end of the game: the map, the selector, the collection and talks replayed from it.
 wait "$end_walk" || exit 1
-script end "$work/end"
+script end "$work/end" reward
 
 # The contact sheet: every screen, in the order shot; and a row of a few for the README.
 sheet="/usr/bin/python3 $root/tools/screens/contact_sheet.py"
