@@ -13,6 +13,7 @@
 #include "area/StageCoordinator.h"
 #include "audio/AudioManager.h"
 #include "collection/SceneCollection.h"
+#include "data/HeldConnection.h"
 #include "data/UserDefaultManager.h"
 #include "display/SceneUtil.h"
 #include "gacha/SceneGacha.h"
@@ -148,6 +149,7 @@ void AreaMediator::replaceToArea(int areaId) {
 
 void AreaMediator::replaceToGameOnStage(int stageNo) {
     const AreaStage& areaStage = mParam->stageList.at(size_t(stageNo - 1));
+    HeldConnection held;  // the stage's rows here and the play's below share one connection
     SceneGameMain::Param game;
     game.playType = 0;
     game.area_id = areaStage.area_id;

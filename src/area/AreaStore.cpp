@@ -1,4 +1,4 @@
-// Held connections, transactions and id lists of the area map's data.
+// Transactions and id lists of the area map's data.
 #include "area/AreaStore.h"
 
 #include <charconv>
@@ -10,22 +10,6 @@
 #include "text/StringUtil.h"
 
 namespace area {
-
-HeldConnection::HeldConnection() {
-    SqliteManager* db = SqliteManager::getInstance();
-    if (db->isExistsDb()) return;
-    db->open();
-    mIsOwner = true;
-}
-
-HeldConnection::~HeldConnection() {
-    if (!mIsOwner) return;
-    try {
-        SqliteManager::getInstance()->close();
-    } catch (...) {
-        // Every statement of the reads is finalised, so closing has nothing of ours left to fail on.
-    }
-}
 
 void storeFirstVisit(int areaId) {
     std::vector<int> charaIds;

@@ -1,5 +1,5 @@
-// Small helpers the area map uses with its data: one connection held over a group of reads, the writes of
-// a first visit and of a lock opening, and reading the character ids that master rows hold as decimal text.
+// Small helpers the area map uses with its data: the writes of a first visit and of a lock opening, and
+// reading the character ids that master rows hold as decimal text.
 #pragma once
 
 #include <functional>
@@ -9,19 +9,6 @@
 #include "data/AreaData.h"
 
 namespace area {
-
-// Holds the calling thread's database connection open while it lives, so that a group of reads does not
-// open and close the file once per read. A connection the thread already held is left as it was.
-class HeldConnection {
-public:
-    HeldConnection();
-    ~HeldConnection();
-    HeldConnection(const HeldConnection&) = delete;
-    HeldConnection& operator=(const HeldConnection&) = delete;
-
-private:
-    bool mIsOwner = false;
-};
 
 // Stores an area's first visit in one transaction: the area is no longer new, and the characters of its
 // first rewards are owned and met there.

@@ -15,7 +15,7 @@
 #include "data/CharaData.h"
 #include "data/CharaUserData.h"
 #include "data/CharacterDataManager.h"
-#include "data/SqliteManager.h"
+#include "data/HeldConnection.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/render/SpriteFrameCache.h"

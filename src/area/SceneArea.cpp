@@ -12,7 +12,7 @@
 #include "audio/AudioManager.h"
 #include "bridge/AnalyzeManager.h"
 #include "data/CharacterDataManager.h"
-#include "data/SqliteManager.h"
+#include "data/HeldConnection.h"
 #include "data/UserDefaultManager.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -80,7 +80,7 @@ std::unique_ptr<area::AreaParam> SceneArea::loadParam() {
     area::AreaParam& p = *param;
 
     // One connection for all the reads; the first visit's transaction opens its own meanwhile.
-    std::optional<area::HeldConnection> held(std::in_place);
+    std::optional<HeldConnection> held(std::in_place);
     p.areaList = AreaData::selectAreaListExcludeTutorial();
     p.areaUserMap = AreaUserData::selectAreaUserMap(p.areaList);
     std::vector<int> listedIds, openedIds;
@@ -128,6 +128,8 @@ void SceneArea::initArea() {
     addChild(mParam->uiLayer, kUiLayerZOrder);
     mMediator = std::make_unique<area::AreaMediator>();
     mParam->mediator = mMediator.get();
+    // The residents' talks and actions are read while the map is built: one connection for them all.
+    HeldConnection held;
     mMediator->initialize(mParam.get());
 }
 

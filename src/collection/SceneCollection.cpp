@@ -3,6 +3,7 @@
 
 #include "collection/CharacterDetailNode.h"
 #include "collection/CollectionListNode.h"
+#include "data/HeldConnection.h"
 #include "display/SceneUtil.h"
 #include "display/ShaderManager.h"
 #include "display/Util.h"
@@ -15,6 +16,8 @@
 #include "ui/TouchSprite.h"
 
 eng::Scene* SceneCollection::createScene() {
+    // Every area's residents and what the player has of them are read while the lists are built.
+    HeldConnection held;
     return eng::createSceneWithLayer<SceneCollection>();
 }
 

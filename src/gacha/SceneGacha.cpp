@@ -5,6 +5,7 @@
 #include "collection/CharacterDetailNode.h"
 #include "data/CharaUserData.h"
 #include "data/CharacterDataManager.h"
+#include "data/HeldConnection.h"
 #include "data/SettingsJournal.h"
 #include "data/SqliteManager.h"
 #include "display/SceneUtil.h"
@@ -20,6 +21,8 @@
 #include "ui/TouchSprite.h"
 
 eng::Scene* SceneGacha::createScene(const Data& data) {
+    // The machine's areas and their residents are read while it is built: one connection for them all.
+    HeldConnection held;
     return eng::createSceneWithLayer<SceneGacha>([&data](SceneGacha* layer) { layer->makeScene(data); });
 }
 

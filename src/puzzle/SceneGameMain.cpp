@@ -2,6 +2,7 @@
 #include "puzzle/SceneGameMain.h"
 
 #include "audio/AudioManager.h"
+#include "data/HeldConnection.h"
 #include "display/Util.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -32,6 +33,8 @@ eng::Vec2 SceneGameMain::flickStartPoint() {
 }
 
 eng::Scene* SceneGameMain::createScene(const Param& param) {
+    // The board, its hints and the stage's records are read while the play is built: one connection.
+    HeldConnection held;
     try {
         return eng::createSceneWithLayer<SceneGameMain>(
             [&param](SceneGameMain* layer) { layer->initGame(param); });
