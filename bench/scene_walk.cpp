@@ -11,7 +11,7 @@
 // the first map view:
 //   {"max_frame_ms": ..., "first_map_ms": ..., "rss_ratio": ..., "rss_rounds_mb": [...],
 //    "max_frame_wall_ms": ..., "first_map_wall_ms": ...}
-// Usage: scene_walk [--rounds N] [--quiet] [--verbose]   (--verbose: what each frame over 16 ms spent)
+// Usage: scene_walk [--rounds N] [--quiet] [--verbose]   (--verbose: what each frame over 16 ms, or 8 ms of CPU, spent)
 #include <SDL2/SDL.h>
 #include <time.h>
 #include <unistd.h>
@@ -138,12 +138,18 @@ public:
             mGame->redraw();
         }
         const FrameTime time{msSince(work), threadCpuMs() - cpuStart};
-        if (mVerbose && time.wallMs > 16)
-            std::printf("  slow frame %.1f ms (%.1f ms CPU): request %.1f, update and draw list %.1f, GPU "
-                        "submission %.1f (%u uploads)\n",
-                        time.wallMs, time.cpuMs, std::chrono::duration<double, std::milli>(update - work).count(),
+        if (mVerbose && (time.wallMs > 16 || time.cpuMs > 8)) {
+            const eng::gles2::RenderStats none;
+            const eng::gles2::RenderStats& stats = mGame ? mGame->renderer()->stats() : none;
+            std::printf("  slow frame %d%s: %.1f ms (%.1f ms CPU): request %.1f, update and draw list %.1f, GPU "
+                        "submission %.1f (%u uploads, %u of labels), from %.6f s\n",
+                        mFrameInChange, mDirector->isInTransition() ? " (fading)" : "", time.wallMs, time.cpuMs,
+                        std::chrono::duration<double, std::milli>(update - work).count(),
                         std::chrono::duration<double, std::milli>(render - update).count(), msSince(render),
-                        (mGame ? mGame->renderer()->stats().textureUploads : 0u));
+                        stats.textureUploads, stats.labelUploads,
+                        std::chrono::duration<double>(work.time_since_epoch()).count());
+        }
+        ++mFrameInChange;
         mWindow.swap();
         mNextFrame += std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(mDirector->getAnimationInterval()));
@@ -160,6 +166,7 @@ public:
         ChangeResult result;
         result.name = name;
         eng::Scene* before = mDirector->getRunningScene();
+        mFrameInChange = 0;
         auto start = Clock::now();
         result.maxFrame = frame(request);
         int settled = 0;
@@ -182,6 +189,7 @@ public:
     ChangeResult onMap(const std::string& name, const std::function<void()>& request, int frames) {
         ChangeResult result;
         result.name = name;
+        mFrameInChange = 0;
         auto start = Clock::now();
         result.maxFrame = frame(request);
         result.firstFrameMs = msSince(start);
@@ -209,6 +217,7 @@ private:
     std::unique_ptr<eng::Embedding> mGame;
     eng::Director* mDirector = eng::Director::getInstance();
     Clock::time_point mNextFrame = Clock::now();
+    int mFrameInChange = 0;  // frames since the change's request, for --verbose
 };
 
 area::AreaMediator* mapMediator() {

@@ -6,19 +6,24 @@
 
 #include "data/AreaUserData.h"
 #include "data/CharacterDataManager.h"
+#include "data/HeldConnection.h"
 #include "data/SqliteManager.h"
 #include "text/StringUtil.h"
 
 namespace area {
 
 void storeFirstVisit(int areaId) {
-    std::vector<int> charaIds;
-    const std::string where = "area_first_reward of area " + std::to_string(areaId);
-    for (const AreaFirstReward& row : AreaData::selectAreaFirstRewardList(areaId))
-        if (row.reward_type == AreaFirstReward::CHARA)
-            charaIds.push_back(parseCharaId(row.reward_param, where));
     CharacterDataManager* characters = CharacterDataManager::getInstance();
-    const CharacterDataManager::CreateData data = characters->makeNewData(areaId, charaIds);
+    CharacterDataManager::CreateData data;
+    {
+        HeldConnection held;  // the rewards' and talks' reads; the transaction below opens its own
+        std::vector<int> charaIds;
+        const std::string where = "area_first_reward of area " + std::to_string(areaId);
+        for (const AreaFirstReward& row : AreaData::selectAreaFirstRewardList(areaId))
+            if (row.reward_type == AreaFirstReward::CHARA)
+                charaIds.push_back(parseCharaId(row.reward_param, where));
+        data = characters->makeNewData(areaId, charaIds);
+    }
     SqliteManager::getInstance()->runInTransaction([&] {
         AreaUserData::updateAreaIsNonFirst(areaId);
         characters->insertInTransaction(data);

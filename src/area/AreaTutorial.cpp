@@ -7,6 +7,11 @@
 
 namespace area {
 
+void AreaTutorial::initialize() {
+    if (!UserDefaultManager::getInstance()->getBool(UserDefaultManager::IS_AREA_FIRST_ENTER_DONE))
+        TutorialArea::preloadFirstPage();
+}
+
 void AreaTutorial::showFirstEnter() {
     TutorialArea::getInstance()->show(mParam->uiLayer, [] {
         UserDefaultManager::getInstance()->setBool(UserDefaultManager::IS_AREA_FIRST_ENTER_DONE, true);

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "text/MsgManager.h"
+#include "ui/Dialog.h"
 #include "ui/DialogUtil.h"
 #include "ui/PageDialog.h"
 #include "ui/Stamina.h"
@@ -39,6 +41,13 @@ eng::Sprite* picture(eng::Sprite* sprite, const eng::Vec2& position, float scale
 TutorialArea* TutorialArea::getInstance() {
     static TutorialArea* instance = new TutorialArea();
     return instance;
+}
+
+void TutorialArea::preloadFirstPage() {
+    auto* cache = eng::TextureCache::getInstance();
+    for (const char* file : {Dialog::kFrameLargeFile, DialogUtil::kCloseButtonFile, PageDialog::kBackButtonFile,
+                             PageDialog::kNextButtonFile, kMapPicture})
+        cache->addImage(file);
 }
 
 void TutorialArea::show(eng::Node* parent, std::function<void()> closed) {

@@ -45,6 +45,8 @@ public:
     static TutorialArea* getInstance();
     virtual ~TutorialArea() = default;
 
+    // Asks the texture cache for the pictures the first page shows (its dialog's frame and buttons too).
+    static void preloadFirstPage();
     // Opens the explanation in `parent`; the callback runs when its close button is pressed.
     void show(eng::Node* parent, std::function<void()> closed);
     // Builds one page: its picture, its title and its detail text.
