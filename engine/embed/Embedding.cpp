@@ -16,6 +16,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace eng {
 
@@ -56,6 +57,7 @@ Embedding::Embedding(std::unique_ptr<Application> app, EmbedConfig config) : mAp
     // The renderer first: it is what most often fails on a new device, before anything is installed.
     if (config.glLoader) mRenderer = std::make_unique<gles2::GlRenderer>(config.glLoader);
     TextureCache::getInstance()->setBackgroundLoading(config.decodeInBackground);
+    Scene::setSpreadBuilds(config.decodeInBackground);
     if (config.decodeInBackground) memory::mapLargeBlocksApart();
     UserDefault::getInstance()->setWriteInBackground(config.writeSettingsInBackground);
     Audio::setBackend(config.audio ? std::move(config.audio) : std::make_unique<HeadlessAudio>());
@@ -94,6 +96,7 @@ void Embedding::uninstall() {
         std::cerr << "error: " << e.what() << "\n";
     }
     TextureCache::getInstance()->setBackgroundLoading(false);
+    Scene::setSpreadBuilds(false);
     Audio::setBackend(nullptr);
     if (mOwnsClipboard) Clipboard::setBackend(nullptr);
     if (mOwnsHost) HostBridge::install(nullptr);

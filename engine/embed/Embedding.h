@@ -48,8 +48,9 @@ struct EmbedConfig {
     // Loads the GL ES 2 entry points of the host's current context. Null: nothing is drawn (headless); the
     // draw list of each frame is still built.
     gles2::gl::ProcLoader glLoader = nullptr;
-    // Pictures decode on worker threads and the renderer uploads them ahead, a few a frame (hosts with
-    // threads). Off: each decodes when first asked for, in call order, as tests need.
+    // Pictures decode on worker threads and the renderer uploads them ahead, a few a frame, and scenes
+    // that split their build run its steps over the frames of their fade (hosts with threads). Off: each
+    // picture decodes when first asked for and each build runs whole, in call order, as tests need.
     bool decodeInBackground = false;
     // Settings are stored by a writer thread, so a set never waits on the disk; they are all on disk
     // before pause() and the destructor return (hosts with threads). Off: each set is stored before it

@@ -220,6 +220,7 @@ void GlRenderer::render(const DrawList& list, const ViewMapping& view) {
     gl::Clear(GL_COLOR_BUFFER_BIT);
     uploadAhead();
     draw(list, view);
+    TextureCache::getInstance()->endUploadFrame();
     // Also right after a scene change's purge, so the GPU copies of what went are freed with it.
     const unsigned purges = TextureCache::getInstance()->getPurgeCount();
     if (mFrame % 120 == 0 || purges != mPurgesSeen) collectGarbage();

@@ -2,6 +2,7 @@
 // worker threads.
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/base/Error.h"
@@ -124,17 +125,21 @@ bool TextureCache::isLoading() const {
 void TextureCache::setUploadQueue(bool on) {
     mUploadQueueOn = on;
     if (!on) mUploads.clear();
+    mUploadsDue = 0;
 }
 
 std::shared_ptr<Texture> TextureCache::nextToUpload() {
-    for (auto it = mUploads.begin(); it != mUploads.end();) {
+    mUploadsDue = std::min(mUploadsDue, mUploads.size());
+    for (auto it = mUploads.begin(); it != mUploads.begin() + std::ptrdiff_t(mUploadsDue);) {
         std::shared_ptr<Texture> texture = it->lock();
         if (!texture) {
             it = mUploads.erase(it);
+            --mUploadsDue;
             continue;
         }
         if (texture->isLoaded()) {
             mUploads.erase(it);
+            --mUploadsDue;
             return texture;
         }
         ++it;

@@ -62,8 +62,12 @@ public:
     // A backend that uploads ahead of drawing turns this on; the textures loaded from then on wait in
     // upload order until nextToUpload hands them out (isLoading counts them).
     void setUploadQueue(bool on);
-    // The next loaded texture that still awaits its upload, or nullptr.
+    // The next loaded texture that still awaits its upload, or nullptr. Only textures asked for before the
+    // last endUploadFrame go: what a frame asks for (a scene built in it) goes up from the next frame on,
+    // so that one frame does not both build a scene and upload its pictures.
     std::shared_ptr<Texture> nextToUpload();
+    // What a backend calls once it has drawn a frame.
+    void endUploadFrame() { mUploadsDue = mUploads.size(); }
 
 private:
     TextureCache() = default;
@@ -83,6 +87,7 @@ private:
     bool mUploadQueueOn = false;
     unsigned mPurges = 0;
     std::deque<std::weak_ptr<Texture>> mUploads;
+    size_t mUploadsDue = 0;  // how many of mUploads, from the front, may go up now
     std::unique_ptr<WorkerPool> mPool;
 };
 

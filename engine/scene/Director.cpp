@@ -82,10 +82,7 @@ void Director::reset() {
         mNextScene = nullptr;
     }
     if (mRunningScene) {
-        if (auto* t = dynamic_cast<TransitionFade*>(mRunningScene); t && !t->mFinished) {
-            t->getInScene()->onExit();
-            t->getInScene()->cleanup();
-        }
+        if (auto* t = dynamic_cast<TransitionFade*>(mRunningScene); t && !t->mFinished) t->dropInScene();
         mRunningScene->onExitTransitionDidStart();
         mRunningScene->onExit();
         mRunningScene->cleanup();
@@ -151,10 +148,7 @@ void Director::setNextScene() {
     }
     if (mRunningScene) {
         if (runningTransition) {
-            if (!nextAlreadyEntered) {  // replaced before the fade ended
-                runningTransition->getInScene()->onExit();
-                runningTransition->getInScene()->cleanup();
-            }
+            if (!nextAlreadyEntered) runningTransition->dropInScene();  // replaced before the fade ended
             mRunningScene->onExit();
             mRunningScene->cleanup();
         } else if (!nextIsTransition) {
@@ -170,6 +164,8 @@ void Director::setNextScene() {
     mRunningScene = next;
     mEventDispatcher->setRoot(mRunningScene);
     if (!nextAlreadyEntered) {
+        // Without a fade to spread it over, a scene's build ends before it enters.
+        if (!nextIsTransition) mRunningScene->finishBuild();
         mRunningScene->onEnter();
         if (!nextIsTransition) mRunningScene->onEnterTransitionDidFinish();
     }

@@ -18,6 +18,29 @@ bool Scene::init() {
     return true;
 }
 
+void Scene::addBuildStep(std::function<void()> step) {
+    if (!step) return;
+    if (!msSpreadBuilds) {
+        step();
+        return;
+    }
+    mBuildSteps.push_back(std::move(step));
+}
+
+bool Scene::runBuildStep() {
+    if (mBuildSteps.empty()) return false;
+    // Off the queue before it runs, so a step that throws is not run again by the next frame.
+    std::function<void()> step = std::move(mBuildSteps.front());
+    mBuildSteps.pop_front();
+    step();
+    return true;
+}
+
+void Scene::finishBuild() {
+    while (runBuildStep()) {
+    }
+}
+
 Layer* Layer::create() { return createAutoreleased<Layer>(); }
 
 bool Layer::init() {
@@ -101,17 +124,37 @@ void TransitionFade::onEnter() {
     director->getEventDispatcher()->setEnabled(false);
     // The director hands over the outgoing scene before entering the transition.
     if (mOutScene) mOutScene->onExitTransitionDidStart();
-    // The incoming scene runs from the start of the fade, so its actions start counting now.
-    mInScene->onEnter();
+    // The incoming scene runs from the start of the fade, so its actions start counting now; one whose
+    // build is spread over frames enters once its last step has run.
+    if (mInScene->isBuilt()) {
+        mInScene->onEnter();
+        mInSceneEntered = true;
+    }
     scheduleUpdate();
+}
+
+void TransitionFade::buildInScene() {
+    if (mInSceneEntered) return;
+    mInScene->runBuildStep();
+    if (!mInScene->isBuilt()) return;
+    mInScene->onEnter();
+    mInSceneEntered = true;
+}
+
+void TransitionFade::dropInScene() {
+    if (!mInSceneEntered) return;
+    mInScene->onExit();
+    mInScene->cleanup();
 }
 
 void TransitionFade::update(float dt) {
     if (mFinished) return;
-    // The new scene shows only once its pictures are loaded: until then the fade stays just short of
-    // its middle, where the screen is fully covered.
+    buildInScene();
+    // The new scene shows only once it is built and its pictures are loaded: until then the fade stays
+    // just short of its middle, where the screen is fully covered.
     const float half = mDuration / 2;
-    if (mElapsed < half && mElapsed + dt >= half && TextureCache::getInstance()->isLoading()) {
+    if (mElapsed < half && mElapsed + dt >= half &&
+        (!mInSceneEntered || TextureCache::getInstance()->isLoading())) {
         mElapsed = std::max(mElapsed, half - kHoldMargin);
         return;
     }
@@ -121,6 +164,11 @@ void TransitionFade::update(float dt) {
 
 void TransitionFade::finish() {
     mFinished = true;
+    if (!mInSceneEntered) {  // a fade too short to hold: what is left of the build runs now
+        mInScene->finishBuild();
+        mInScene->onEnter();
+        mInSceneEntered = true;
+    }
     unscheduleUpdate();
     Director::getInstance()->replaceScene(mInScene);
 }

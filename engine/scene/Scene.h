@@ -1,15 +1,38 @@
 // Scenes and layers: full-screen roots of the scene graph, and the colour layer.
 #pragma once
 
+#include <deque>
+#include <functional>
+#include <type_traits>
+
 #include "engine/scene/Node.h"
 
 namespace eng {
 
 // A scene covers the design area; its bottom-left corner is the design origin.
+//
+// A scene may leave parts of its build for later frames, so that no single frame builds it whole. With
+// spread builds on (hosts that load in the background turn it on), a fade bringing the scene in runs one
+// such step a frame during its first half, before the scene enters, and holds its covered middle until
+// every step has run, so the scene never shows half built. Off (the headless backend, the tests), a step
+// runs as soon as it is added, in the order it always did.
 class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
+
+    void addBuildStep(std::function<void()> step);
+    bool isBuilt() const { return mBuildSteps.empty(); }
+    // Runs the next step left; false when none was left.
+    bool runBuildStep();
+    void finishBuild();
+
+    static void setSpreadBuilds(bool on) { msSpreadBuilds = on; }
+    static bool isSpreadingBuilds() { return msSpreadBuilds; }
+
+private:
+    std::deque<std::function<void()>> mBuildSteps;
+    static inline bool msSpreadBuilds = false;
 };
 
 // A layer is a full-screen node whose origin is the bottom-left corner.
@@ -48,6 +71,10 @@ public:
 private:
     friend class Director;
     void finish();
+    // Runs a step of the incoming scene's build, and enters the scene once it is built.
+    void buildInScene();
+    // What a fade dropped before its end does with the incoming scene: exits it if it had entered.
+    void dropInScene();
     static constexpr float kHoldMargin = 1e-4f;  // seconds before the middle where a fade waits
     float mDuration = 0;
     float mElapsed = 0;
@@ -55,6 +82,7 @@ private:
     Scene* mOutScene = nullptr;
     Color3B mFadeColor;
     bool mFinished = false;
+    bool mInSceneEntered = false;
 };
 
 // The node of type T that is the scene itself or one of its direct children; through a fade, the one in
@@ -70,8 +98,8 @@ T* findInScene(Node* scene) {
 }
 
 // A new scene holding one layer of type L: the layer is constructed, its init() runs, then `build` fills
-// it. Null when init() fails; when init() or `build` throws, the layer is freed before the exception
-// leaves, so a scene half built is never shown.
+// it (given the scene too when it takes it, to add build steps). Null when init() fails; when init() or
+// `build` throws, the layer is freed before the exception leaves, so a scene half built is never shown.
 template <typename L, typename Build>
 Scene* createSceneWithLayer(Build&& build) {
     Scene* scene = Scene::create();
@@ -81,7 +109,10 @@ Scene* createSceneWithLayer(Build&& build) {
             delete layer;
             return nullptr;
         }
-        build(layer);
+        if constexpr (std::is_invocable_v<Build, L*, Scene*>)
+            build(layer, scene);
+        else
+            build(layer);
     } catch (...) {
         delete layer;
         throw;

@@ -35,16 +35,24 @@ AreaMediator::~AreaMediator() {
     mField.reset();
 }
 
-void AreaMediator::initialize(AreaParam* param) {
+void AreaMediator::initialize(AreaParam* param, const BuildLater& later) {
+    auto part = [&later](std::function<void()> run) {
+        if (later)
+            later(std::move(run));
+        else
+            run();
+    };
     mParam = param;
-    mField = std::make_unique<AreaField>(param);
-    mStage = std::make_unique<StageCoordinator>(param);
-    mCharacter = std::make_unique<CharacterCoordinator>(param);
-    mLock = std::make_unique<LockCoordinator>(param);
-    mUi = std::make_unique<AreaUi>(param);
-    mTutorial = std::make_unique<AreaTutorial>(param);
-    mModules = {mUi.get(), mLock.get(), mCharacter.get(), mStage.get(), mTutorial.get(), mField.get()};
-    for (AreaModule* module : mModules) module->initialize();
+    part([this, param] { mField = std::make_unique<AreaField>(param); });
+    part([this, param] { mStage = std::make_unique<StageCoordinator>(param); });
+    part([this, param] { mCharacter = std::make_unique<CharacterCoordinator>(param); });
+    part([this, param] { mLock = std::make_unique<LockCoordinator>(param); });
+    part([this, param] { mUi = std::make_unique<AreaUi>(param); });
+    part([this, param] {
+        mTutorial = std::make_unique<AreaTutorial>(param);
+        mModules = {mUi.get(), mLock.get(), mCharacter.get(), mStage.get(), mTutorial.get(), mField.get()};
+    });
+    for (size_t i = 0; i < kModuleCount; ++i) part([this, i] { mModules[i]->initialize(); });
 }
 
 void AreaMediator::update() {

@@ -28,8 +28,11 @@ public:
     AreaMediator(const AreaMediator&) = delete;
     AreaMediator& operator=(const AreaMediator&) = delete;
 
-    // Builds the modules (their nodes at once) and initialises them in list order.
-    void initialize(AreaParam* param);
+    // Hands a part of the build to whoever runs it, now or in a later frame; parts run in the order given.
+    using BuildLater = std::function<void(std::function<void()>)>;
+    // Builds the modules (their nodes) and initialises them in list order, one part per module and step,
+    // each through `later` (run at once when it is empty).
+    void initialize(AreaParam* param, const BuildLater& later = {});
     void update();
     void touchesBegan(const TouchList& touches);
     void touchesMoved(const TouchList& touches);
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<LockCoordinator> mLock;
     std::unique_ptr<AreaUi> mUi;
     std::unique_ptr<AreaTutorial> mTutorial;
+    static constexpr size_t kModuleCount = 6;
     std::vector<AreaModule*> mModules;  // initialise, step and touch order
 };
 

@@ -38,7 +38,14 @@ SceneArea::~SceneArea() {
 
 eng::Scene* SceneArea::createScene() {
     (void)kAreaRouteRegistered;
-    return eng::createSceneWithLayer<SceneArea>([](SceneArea* layer) { layer->initArea(); });
+    return eng::createSceneWithLayer<SceneArea>([](SceneArea* layer, eng::Scene* scene) {
+        layer->initArea([scene](std::function<void()> part) {
+            scene->addBuildStep([part = std::move(part)] {
+                HeldConnection held;  // the part's reads; at once, the connection held below serves them
+                part();
+            });
+        });
+    });
 }
 
 SceneArea* SceneArea::find(eng::Node* scene) {
@@ -120,7 +127,7 @@ std::unique_ptr<area::AreaParam> SceneArea::loadParam() {
     return param;
 }
 
-void SceneArea::initArea() {
+void SceneArea::initArea(const std::function<void(std::function<void()>)>& later) {
     mParam = loadParam();
     mParam->fieldLayer = eng::Node::create();
     addChild(mParam->fieldLayer, kFieldLayerZOrder);
@@ -130,7 +137,7 @@ void SceneArea::initArea() {
     mParam->mediator = mMediator.get();
     // The residents' talks and actions are read while the map is built: one connection for them all.
     HeldConnection held;
-    mMediator->initialize(mParam.get());
+    mMediator->initialize(mParam.get(), later);
 }
 
 void SceneArea::handleFirstVisit(const area::AreaParam& param) {

@@ -4,6 +4,7 @@
 // serves every area.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,8 @@ public:
     static SceneArea* find(eng::Node* scene);
 
     bool init() override;
-    void initArea();
+    // Reads the map's data at once; the mediator builds its modules through `later` (see AreaMediator).
+    void initArea(const std::function<void(std::function<void()>)>& later = {});
     // Everything the map of the area to show needs from the settings and the database, the first visit
     // handled on the way; the layers and the mediator are left to initArea.
     static std::unique_ptr<area::AreaParam> loadParam();

@@ -212,5 +212,38 @@ TEST_F(SceneAreaTest, ChangingAreaStoresItAndTheNewSceneShowsIt) {
     EXPECT_EQ(next->getParam()->area.area_id, 2);
 }
 
+// Where scenes build over frames (the desktop game), the map comes in over several frames of its fade
+// and shows with every module built, as a map built at once does.
+TEST_F(SceneAreaTest, AMapBuiltOverFramesShowsOnlyOnceEveryModuleIsBuilt) {
+    settings()->setInt(Settings::CURRENT_AREA_ID, 1);
+    openArea();
+    const size_t stagesBuiltAtOnce = stages()->getStageNodes().size();
+    eng::Scene::setSpreadBuilds(true);
+    mediator()->replaceToArea(1);
+    mHarness->step();
+    auto* fade = dynamic_cast<eng::TransitionFade*>(eng::Director::getInstance()->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    eng::Scene* next = fade->getInScene();
+    SceneArea* map = SceneArea::find(next);
+    ASSERT_NE(map, nullptr);
+    int framesBuilding = 0;
+    while (!next->isBuilt() && framesBuilding < 60) {
+        EXPECT_FALSE(fade->isShowingInScene());
+        mHarness->step();
+        ++framesBuilding;
+    }
+    eng::Scene::setSpreadBuilds(false);
+    EXPECT_GT(framesBuilding, 1);
+    while (!fade->isShowingInScene()) mHarness->step();
+    ASSERT_EQ(map->getMediator()->getModules().size(), 6u);
+    EXPECT_EQ(map->getMediator()->getStage()->getStageNodes().size(), stagesBuiltAtOnce);
+    // The first frame that shows the map draws its stages.
+    const eng::Node* firstStage = map->getMediator()->getStage()->getStageNodes().front();
+    bool drawn = false;
+    for (const eng::DrawCommand& command : mHarness->drawList().commands)
+        for (const eng::Node* n = command.node; n && !drawn; n = n->getParent()) drawn = n == firstStage;
+    EXPECT_TRUE(drawn);
+}
+
 }  // namespace
 }  // namespace areatest

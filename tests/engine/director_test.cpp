@@ -1,5 +1,7 @@
-// The director: resolution policies and the fade between scenes.
+// The director: resolution policies, the fade between scenes and scene builds spread over frames.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "engine/headless/Harness.h"
 #include "engine/scene/Director.h"
@@ -100,4 +102,79 @@ TEST(ResolutionPolicy, WiderThanTheDesignAspectMeansFixedHeight) {
     EXPECT_EQ(fixedHeightWhenWider({1536, 2048}, design), ResolutionPolicy::FixedHeight);  // 3:4
     EXPECT_EQ(fixedHeightWhenWider({1080, 2400}, design), ResolutionPolicy::ShowAll);      // 9:20
     EXPECT_EQ(fixedHeightWhenWider({750, 1334}, design), ResolutionPolicy::ShowAll);       // exactly the design
+}
+
+// A scene whose build is spread over frames: one step a frame during the fade's first half, entered only
+// once built, and the fade holds its covered middle until then, however short the fade.
+TEST(SceneChange, SpreadBuildRunsAStepAFrameAndTheSceneShowsOnlyWhenBuilt) {
+    Harness harness;
+    harness.runScene(Scene::create());
+    Scene::setSpreadBuilds(true);
+    Scene* next = Scene::create();
+    std::vector<int> ran;
+    for (int i = 0; i < 4; ++i)
+        next->addBuildStep([&ran, next, i] {
+            ran.push_back(i);
+            next->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+        });
+    EXPECT_TRUE(ran.empty());
+    auto* fade = TransitionFade::create(0.05f, next);  // its middle comes before the build is done
+    Director::getInstance()->replaceScene(fade);
+    size_t lastRan = 0;
+    int framesToShow = 0;
+    while (!fade->isShowingInScene() && framesToShow < 100) {
+        harness.step();
+        ++framesToShow;
+        EXPECT_LE(ran.size(), lastRan + 1) << "more than one step in a frame";
+        lastRan = ran.size();
+        EXPECT_EQ(next->isRunning(), next->isBuilt());
+        if (!next->isBuilt()) EXPECT_FALSE(fade->isShowingInScene());
+    }
+    Scene::setSpreadBuilds(false);
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_GE(framesToShow, 4);
+    EXPECT_TRUE(next->isRunning());
+    EXPECT_EQ(next->getChildrenCount(), 4u);
+    harness.step(10);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), next);
+}
+
+TEST(SceneChange, BuildStepsRunAtOnceUnlessSpreadAndBeforeASceneEntersWithoutAFade) {
+    Harness harness;
+    Scene* first = Scene::create();
+    int ran = 0;
+    first->addBuildStep([&ran] { ++ran; });
+    EXPECT_EQ(ran, 1);  // not spread: at once
+    harness.runScene(first);
+
+    Scene::setSpreadBuilds(true);
+    Scene* second = Scene::create();
+    second->addBuildStep([&ran] { ++ran; });
+    second->addBuildStep([&ran] { ++ran; });
+    EXPECT_EQ(ran, 1);
+    Director::getInstance()->replaceScene(second);
+    harness.step();
+    Scene::setSpreadBuilds(false);
+    EXPECT_EQ(ran, 3);
+    EXPECT_TRUE(second->isBuilt());
+    EXPECT_TRUE(second->isRunning());
+}
+
+TEST(SceneChange, AFadeReplacedBeforeItsSceneIsBuiltLeavesThatSceneUnentered) {
+    Harness harness;
+    harness.runScene(Scene::create());
+    Scene::setSpreadBuilds(true);
+    RefPtr<Scene> abandoned = Scene::create();
+    abandoned->addBuildStep([] {});
+    abandoned->addBuildStep([] {});
+    abandoned->addBuildStep([] {});
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, abandoned.get()));
+    harness.step();
+    Scene* instead = Scene::create();
+    Director::getInstance()->replaceScene(instead);
+    harness.step();
+    Scene::setSpreadBuilds(false);
+    EXPECT_FALSE(abandoned->isRunning());
+    EXPECT_FALSE(abandoned->isBuilt());
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), instead);
 }
