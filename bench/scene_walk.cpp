@@ -40,7 +40,6 @@
 #include "data/AreaData.h"
 #include "data/AreaUserData.h"
 #include "data/CharaUserData.h"
-#include "data/SqliteManager.h"
 #include "data/UserDefaultManager.h"
 #include "display/SceneUtil.h"
 #include "engine/base/Error.h"
@@ -109,8 +108,8 @@ public:
     Walk(bool quiet, bool verbose)
         : mQuiet(quiet), mVerbose(verbose), mWindow(eng::desktop::DesktopWindow::Options{"scene walk", 375, 667, false, false}) {}
 
-    // Starts the game in the window as the desktop host does (sound, GL, pictures decoded and settings and
-    // commits stored in the background), with the packaged files of this build and a fresh data folder.
+    // Starts the game in the window as the desktop host does (sound, GL, pictures decoded and settings
+    // written in the background), with the packaged files of this build and a fresh data folder.
     void launch(const std::string& dataDir) {
         eng::EmbedConfig config;
         config.assetDirs = {QP_BUILD_ASSETS};
@@ -120,7 +119,6 @@ public:
         config.glLoader = &eng::desktop::DesktopWindow::procAddress;
         config.decodeInBackground = true;
         config.writeSettingsInBackground = true;
-        SqliteManager::setCommitsInBackground(true);
         mGame = GameEmbedding::create(std::move(config));
     }
     void end() { mGame.reset(); }

@@ -13,7 +13,6 @@
 
 #include "app/GameEmbedding.h"
 #include "data/DataFolder.h"
-#include "data/SqliteManager.h"
 #include "engine/embed/Embedding.h"
 #include "engine/platform/FileUtils.h"
 #include "host/jni/AndroidInput.h"
@@ -97,9 +96,7 @@ JNIEXPORT jstring JNICALL Java_jp_vornk_quimbelpuzzle_GameRenderer_nativeInit(JN
     config.assetDirs = {assets};
     config.dataDir = data;
     config.surface = eng::Size(float(width), float(height));
-    // Neither the settings nor the database's commits keep a frame waiting on the disk.
     config.writeSettingsInBackground = true;
-    SqliteManager::setCommitsInBackground(true);
     if (drawWithGl) {
 #if defined(__ANDROID__)
         config.glLoader = &eglProcAddress;

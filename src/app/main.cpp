@@ -10,7 +10,6 @@
 #include "app/PlayStage.h"
 #include "app/StartFolders.h"
 #include "data/DataFolder.h"
-#include "data/SqliteManager.h"
 #include "engine/headless/HeadlessRun.h"
 #include "engine/platform/ExecutablePath.h"
 #include "engine/platform/FileUtils.h"
@@ -70,12 +69,7 @@ int run(const CommandLine& cl) {
     config.dataDir = dataDir;
 #if QP_HAVE_DESKTOP
     if (!cl.headless) {
-        if (hasDisplay()) {
-            // The window writes the settings in the background; the database's commits do not wait for
-            // the disk either, so no frame stalls on fsync.
-            SqliteManager::setCommitsInBackground(true);
-            return eng::desktop::run(std::move(app), std::move(config), runOptions);
-        }
+        if (hasDisplay()) return eng::desktop::run(std::move(app), std::move(config), runOptions);
         std::cerr << "no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless\n";
     }
 #else

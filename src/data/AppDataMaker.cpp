@@ -248,7 +248,7 @@ void AppDataMaker::adoptUnrecordedVersions(const std::vector<std::string>& versi
 }
 
 void AppDataMaker::make(const std::string& version) {
-    db()->startTransactionWithOpen(/*waitForTheDisk=*/true);  // the first version records settings
+    db()->startTransactionWithOpen();
     try {
         bool recorded = false;
         db()->select("select count(1) from app_data_version where version = " + quoted(version) + ";",

@@ -1,8 +1,6 @@
 // The settings journal table: recording in the caller's transaction, storing after its commit.
 #include "data/SettingsJournal.h"
 
-#include <stdexcept>
-
 #include "data/SqliteManager.h"
 #include "data/SqliteQuery.h"
 #include "engine/platform/UserDefault.h"
@@ -28,10 +26,6 @@ std::vector<UserDefaultManager::Write> recorded() {
 
 void SettingsJournal::record(const std::vector<UserDefaultManager::Write>& writes) {
     if (writes.empty()) return;
-    // The settings are stored after the commit, so the commit must be on disk first: otherwise a power
-    // loss could keep the settings of a clear whose rows it took back.
-    if (!db()->commitWaitsForTheDisk())
-        throw std::logic_error("settings journal rows need a transaction begun to wait for the disk");
     db()->create(kCreateTable);
     for (const UserDefaultManager::Write& write : writes) {
         char* sql = sqlite3_mprintf("insert or replace into settings_journal (key, value) values (%Q, %Q);",

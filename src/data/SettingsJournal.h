@@ -15,8 +15,7 @@
 
 class SettingsJournal {
 public:
-    // Inside a transaction begun to wait for the disk (startTransactionWithOpen(true)): the writes take
-    // effect with its commit. Elsewhere a std::logic_error.
+    // Inside a transaction: the writes take effect with its commit.
     static void record(const std::vector<UserDefaultManager::Write>& writes);
     // Outside a transaction: stores every recorded write and deletes the rows. Returns how many it stored.
     static int apply();

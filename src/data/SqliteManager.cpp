@@ -118,13 +118,6 @@ void SqliteManager::open() {
         throw SqliteError(path, "cannot open the database: " + message, rc);
     }
     sqlite3_busy_timeout(db, msBusyTimeoutMs);
-    if (msCommitsInBackground) {
-        // Every statement opens and closes its own connection: a checkpoint at each close would fsync as
-        // often as the rollback journal did. SQLite checkpoints on its own when the log reaches 1000 pages.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        // The mode is kept in the file; a switch that another connection holds up is tried at the next open.
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
-    }
     std::lock_guard<std::mutex> lock(mMutex);
     mConnections[std::this_thread::get_id()] = db;
 }
@@ -143,7 +136,6 @@ void SqliteManager::close() {
         throw SqliteError(getDbPath(), std::string("cannot close the database: ") + sqlite3_errmsg(db), rc);
     }
     std::lock_guard<std::mutex> lock(mMutex);
-    mDurable.erase(db);
     mConnections.erase(std::this_thread::get_id());
 }
 
@@ -220,20 +212,12 @@ void SqliteManager::mustExecute(sqlite3* db, const char* sql, const char* what) 
     throw SqliteError(getDbPath(), std::string(what) + ": " + message, rc);
 }
 
-void SqliteManager::startTransactionWithOpen(bool waitForTheDisk) {
+void SqliteManager::startTransactionWithOpen() {
     if (isExistsDb()) {
         throw SqliteError(getDbPath(), "cannot begin a transaction: this thread already holds a connection");
     }
     open();
     try {
-        if (waitForTheDisk) {
-            // Set before BEGIN: SQLite takes no change of it inside a transaction. (It is the default
-            // outside write-ahead-log mode.)
-            sqlite3* db = connection();
-            mustExecute(db, "PRAGMA synchronous=FULL;", "cannot begin a transaction");
-            std::lock_guard<std::mutex> lock(mMutex);
-            mDurable.insert(db);
-        }
         // IMMEDIATE: the write lock is taken at the start, waiting out another writer (the busy timeout),
         // so a transaction never fails halfway when it turns from reading to writing.
         mustExecute(connection(), "BEGIN IMMEDIATE;", "cannot begin a transaction");
@@ -259,14 +243,8 @@ void SqliteManager::commitTransactionWithClose() {
     close();
 }
 
-bool SqliteManager::commitWaitsForTheDisk() {
-    sqlite3* db = connection();
-    std::lock_guard<std::mutex> lock(mMutex);
-    return db && mDurable.count(db);
-}
-
-void SqliteManager::runInTransaction(const std::function<void()>& writes, bool waitForTheDisk) {
-    startTransactionWithOpen(waitForTheDisk);
+void SqliteManager::runInTransaction(const std::function<void()>& writes) {
+    startTransactionWithOpen();
     try {
         writes();
     } catch (...) {

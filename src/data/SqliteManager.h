@@ -13,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -71,32 +70,20 @@ public:
     // Runs a script and describes its first failing statement instead of skipping it.
     ScriptResult execute(const std::string& sql);
 
-    // Opens a connection and begins a transaction; the thread must not hold a connection already. With
-    // `waitForTheDisk`, its commit is on disk before it returns whatever the mode (a clear, whose settings
-    // are stored after it and must never outlast it).
-    void startTransactionWithOpen(bool waitForTheDisk = false);
+    // Opens a connection and begins a transaction; the thread must not hold a connection already.
+    void startTransactionWithOpen();
     // Commits and closes. A failed commit closes the connection (nothing of it is kept) and throws.
     void commitTransactionWithClose();
     // Rolls back whatever the transaction wrote and closes the connection.
     void rollbackTransactionWithClose();
     // The writes in one transaction: committed together, or, when any of them throws, all rolled back.
-    void runInTransaction(const std::function<void()>& writes, bool waitForTheDisk = false);
+    void runInTransaction(const std::function<void()>& writes);
 
     // True for result codes that mean the file or the machine failed rather than the statement being wrong.
     static bool isEnvironmentFailure(int code);
 
     // How long a statement waits for another connection's lock before it fails (5 s; tests shorten it).
     static void setBusyTimeoutMs(int ms) { msBusyTimeoutMs = ms; }
-
-    // Commits that do not wait for the disk (hosts with threads, where a scene change must not stall on
-    // fsync): the database is kept in write-ahead-log mode with synchronous=NORMAL, and a connection's
-    // close leaves the log for the next one instead of copying it back. A killed process loses nothing
-    // committed; a power loss may take back the latest commits, never half of one, except for transactions
-    // that wait for the disk (see startTransactionWithOpen). Off (the default: tests, tools, the browser): each commit is on disk
-    // before it returns, through the rollback journal.
-    static void setCommitsInBackground(bool on) { msCommitsInBackground = on; }
-    // True inside a transaction begun to wait for the disk.
-    bool commitWaitsForTheDisk();
 
     // Verbose logging of skipped statements (quiet by default).
     static void setVerbose(bool verbose) { msVerbose = verbose; }
@@ -113,8 +100,6 @@ private:
 
     std::mutex mMutex;  // guards the table only; each connection is used by its own thread
     std::map<std::thread::id, sqlite3*> mConnections;
-    std::set<sqlite3*> mDurable;  // connections whose transaction waits for the disk
     static inline bool msVerbose = false;
-    static inline bool msCommitsInBackground = false;
     static inline int msBusyTimeoutMs = 5000;
 };

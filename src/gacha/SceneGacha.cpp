@@ -109,7 +109,7 @@ AreaCharaUser SceneGacha::updateData(const AreaChara& drawn) {
         CharaUserData::updateCharaUserIsNewChara(data.charaIds);
         // The free play used and the first draw's mark take effect with the draw's commit.
         SettingsJournal::record(GachaUtil::drawWrites(drawn.area_id));
-    }, /*waitForTheDisk=*/true);
+    });
     SettingsJournal::apply();
     if (first) AnalyzeManager::getInstance()->sendAnalyze(AnalyzeManager::FIRST_GACHA, "areaId", drawn.area_id);
     characters->analyzeCompleteIfNeed(drawn.area_id);

@@ -119,7 +119,7 @@ std::vector<std::string> StageClearRecord::recordOnArea(const AreaPlay& play, in
         }
         SettingsJournal::record(settingsWrites);
         written = true;
-    }, /*waitForTheDisk=*/true);
+    });
     if (written) {
         storeSettingsOfTheClear();
         reportMilestones(area, openLockNo);
@@ -143,6 +143,6 @@ void StageClearRecord::recordOnTalk(int charaId, int talkId) {
         writes.push_back(U::intWrite(U::RESERVED_TALK_CHARA_ID, charaId));
         writes.push_back(U::intWrite(U::RESERVED_TALK_ID, talkId));
         SettingsJournal::record(writes);
-    }, /*waitForTheDisk=*/true);
+    });
     storeSettingsOfTheClear();
 }

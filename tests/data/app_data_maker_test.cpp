@@ -333,24 +333,13 @@ TEST_F(AppDataMakerTest, SettingsJournalLeftByAKillIsStoredAtTheNextStart) {
     runMake();
     SqliteManager::getInstance()->runInTransaction([] {
         SettingsJournal::record({U::intWrite(U::CURRENT_AREA_ID, 9), U::boolWrite(U::IS_TALK_RESERVED, true)});
-    }, true);
+    });
     EXPECT_FALSE(AppDataMaker::check());
     EXPECT_TRUE(runMake().result.ok);
     qptest::TempDataDir::restartSettings();
     EXPECT_EQ(settings->getInt(U::CURRENT_AREA_ID), 9);
     EXPECT_TRUE(settings->getBool(U::IS_TALK_RESERVED));
     EXPECT_TRUE(AppDataMaker::check());
-    EXPECT_FALSE(SettingsJournal::hasPending());
-}
-
-// Settings stored after a commit that a power loss could take back would outlast it: the journal refuses
-// a transaction that does not wait for the disk, and nothing of it is kept.
-TEST_F(AppDataMakerTest, JournalRowsNeedATransactionThatWaitsForTheDisk) {
-    writeFirstVersion();
-    runMake();
-    EXPECT_THROW(SqliteManager::getInstance()->runInTransaction(
-                     [] { SettingsJournal::record({U::intWrite(U::CURRENT_AREA_ID, 9)}); }),
-                 std::logic_error);
     EXPECT_FALSE(SettingsJournal::hasPending());
 }
 
@@ -367,7 +356,7 @@ TEST_F(AppDataMakerTest, SettingsQueuedButNotStoredWhenTheProcessDiesAreStoredAt
         });
         SqliteManager::getInstance()->runInTransaction([] {
             SettingsJournal::record({U::intWrite(U::CURRENT_AREA_ID, 9), U::boolWrite(U::IS_TALK_RESERVED, true)});
-        }, true);
+        });
         SettingsJournal::apply();
         _exit(1);  // apply returned before the store was on disk
     }

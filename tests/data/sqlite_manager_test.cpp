@@ -190,15 +190,11 @@ TEST(SqliteManagerDamage, OpenFailureNamesTheFile) {
 }
 
 // A child process writes batches in transactions and reports each commit; it is killed at some moment.
-// Afterwards the file must pass the integrity check, hold every reported batch, and no partial batch:
-// through the rollback journal, and with commits that do not wait for the disk (the write-ahead log, left
-// behind uncopied by every close).
+// Afterwards the file must pass the integrity check, hold every reported batch, and no partial batch.
 TEST(SqliteManagerCrash, KillDuringTransactionsLeavesTheCommittedRows) {
     constexpr int kBatch = 200;
-    for (const bool inBackground : {false, true})
     for (int delayMs : {2, 15, 40, 90}) {
-        SCOPED_TRACE(std::string(inBackground ? "commits in the background" : "commits on disk") +
-                     ", kill after " + std::to_string(delayMs) + " ms");
+        SCOPED_TRACE("kill after " + std::to_string(delayMs) + " ms");
         qptest::TempDataDir dir;
         SqliteManager* db = SqliteManager::getInstance();
         db->create("create table t (batch integer not null, n integer not null, pad text not null);");
@@ -209,7 +205,6 @@ TEST(SqliteManagerCrash, KillDuringTransactionsLeavesTheCommittedRows) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(pipeFds[0]);
-            SqliteManager::setCommitsInBackground(inBackground);
             // A small page cache makes SQLite write pages into the file before the commit.
             for (int batch = 1;; ++batch) {
                 db->startTransactionWithOpen();
@@ -241,11 +236,6 @@ TEST(SqliteManagerCrash, KillDuringTransactionsLeavesTheCommittedRows) {
             if (sqlite3_step(s) == SQLITE_ROW) integrity = SqliteQuery::columnText(s, 0);
         });
         EXPECT_EQ(integrity, "ok");
-        std::string mode;
-        db->select("pragma journal_mode;", [&](sqlite3_stmt* s) {
-            if (sqlite3_step(s) == SQLITE_ROW) mode = SqliteQuery::columnText(s, 0);
-        });
-        EXPECT_EQ(mode, inBackground ? "wal" : "delete");
         int rows = countRows("select count(1) from t;");
         int batches = countRows("select count(distinct batch) from t;");
         EXPECT_EQ(rows, batches * kBatch) << "a batch was kept in part";

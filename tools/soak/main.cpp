@@ -1,7 +1,6 @@
 // quimbel-soak-op: one operation of the crash soak on a data directory, made with the code the scenes
 // use, so that tools/soak/soak.py can kill it at any moment. The settings are written in the background, as
-// the desktop and Android hosts write them, and the commits do not wait for the disk, as theirs do not, so
-// the kills also land while a copy waits for the writer and on the write-ahead log.
+// the desktop and Android hosts write them, so the kills also land while a copy waits for the writer.
 //   draw AREA   the capsule machine's draw in the area: the first character not owned yet is stored
 //               with the draw's settings (the free play used, the first draw reported)
 //   volume V    the options' music volume set to V (0 to 1)
@@ -13,7 +12,6 @@
 
 #include "data/AreaData.h"
 #include "data/AreaUserData.h"
-#include "data/SqliteManager.h"
 #include "data/UserDefaultManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -70,7 +68,6 @@ int main(int argc, char** argv) {
         files->setWritablePath(args[1]);
         auto* store = eng::UserDefault::getInstance();
         store->setWriteInBackground(true);
-        SqliteManager::setCommitsInBackground(true);
         int status = -1;
         if (args[2] == "draw") status = draw(number(args[3], toInt));
         if (args[2] == "volume") {
