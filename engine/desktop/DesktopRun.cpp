@@ -105,9 +105,9 @@ public:
             mWindow.swap();
             if (mOptions.showStats) {
                 const auto& stats = mGame.renderer()->stats();
+                const Scene* scene = Director::getInstance()->getRunningScene();
                 mStats.add({ms, std::chrono::duration<double, std::milli>(Clock::now() - swap).count(),
-                            stats.drawCalls, stats.quads,
-                            StatsOverlay::countNodes(Director::getInstance()->getRunningScene())});
+                            stats.drawCalls, stats.quads, StatsOverlay::countNodes(scene), scene});
             }
             ++frames;
 

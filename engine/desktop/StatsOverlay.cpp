@@ -33,6 +33,12 @@ void StatsOverlay::add(const FrameSample& sample) {
     ++mBuckets[std::min(mBuckets.size() - 1, size_t(std::max(sample.frameMs, 0.0) / kBucketMs))];
     mTotalDrawCalls += sample.drawCalls;
     mLastNodes = sample.nodes;
+    if (sample.scene != mScene) {
+        mScene = sample.scene;
+        mSceneMs.clear();
+    }
+    mSceneMs.push_back(sample.frameMs);
+    if (mSceneMs.size() > kSceneFrames) mSceneMs.pop_front();
     mWindowMs += sample.frameMs;
     mWindowDrawCalls += sample.drawCalls;
     if (++mWindowFrames >= kRefreshFrames) {
@@ -82,13 +88,19 @@ double StatsOverlay::percentileMs(double fraction) const {
 }
 
 std::string StatsOverlay::summary() const {
-    char text[260];
+    char text[360];
     const double frames = mFrames ? double(mFrames) : 1.0;
+    std::vector<double> scene(mSceneMs.begin(), mSceneMs.end());
+    std::sort(scene.begin(), scene.end());
+    double sceneTotal = 0;
+    for (double ms : scene) sceneTotal += ms;
+    const double sceneMean = scene.empty() ? 0 : sceneTotal / double(scene.size());
+    const double sceneP95 = scene.empty() ? 0 : scene[std::min(scene.size() - 1, size_t(0.95 * double(scene.size())))];
     std::snprintf(text, sizeof text,
                   "%llu frames, frame time avg %.3f ms (p99 %.3f ms, max %.3f ms), swap avg %.3f ms (max %.3f ms), "
-                  "draw calls avg %.1f, nodes %zu",
+                  "draw calls avg %.1f, nodes %zu; last scene: %zu frames, frame time avg %.3f ms (p95 %.3f ms)",
                   mFrames, mTotalMs / frames, percentileMs(0.99), mMaxMs, mTotalSwapMs / frames, mMaxSwapMs,
-                  double(mTotalDrawCalls) / frames, mLastNodes);
+                  double(mTotalDrawCalls) / frames, mLastNodes, scene.size(), sceneMean, sceneP95);
     return text;
 }
 

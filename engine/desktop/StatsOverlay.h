@@ -2,6 +2,7 @@
 // twice a second, so its label is not re-rasterised every frame) and summed up for the log at exit.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct FrameSample {
     unsigned drawCalls = 0;
     unsigned quads = 0;
     size_t nodes = 0;
+    const void* scene = nullptr;  // the running scene, to tell the frames of the last one apart
 };
 
 class StatsOverlay {
@@ -32,7 +34,8 @@ public:
     // The overlay's commands for this frame (empty when no font is available for it).
     const DrawList& drawList(const Size& visibleSize, const Vec2& visibleOrigin);
     // "N frames, frame time avg X ms (p99 P ms, max Y ms), swap avg S ms (max T ms), draw calls avg Z,
-    // nodes W" for the log.
+    // nodes W; last scene: M frames, frame time avg A ms (p95 B ms)" for the log. The last scene's figures
+    // are a screen's steady frames, without the start and the scene changes before it.
     std::string summary() const;
 
     static size_t countNodes(const Node* root);
@@ -50,6 +53,10 @@ private:
     double percentileMs(double fraction) const;
     unsigned long long mTotalDrawCalls = 0;
     size_t mLastNodes = 0;
+    // The last scene's frame times (its latest kSceneFrames).
+    static constexpr size_t kSceneFrames = 3600;
+    const void* mScene = nullptr;
+    std::deque<double> mSceneMs;
     // The window being averaged for the display.
     double mWindowMs = 0;
     unsigned mWindowFrames = 0, mWindowDrawCalls = 0;

@@ -99,6 +99,45 @@ GlRenderer::~GlRenderer() {
     gl::DeleteBuffers(1, &mIndexBuffer);
 }
 
+void GlRenderer::collectGlErrors(const char* where) {
+    try {
+        gl::checkError(where);
+    } catch (const EngineError& e) {
+        reportOnce(e.what());
+    }
+}
+
+const std::vector<std::string>& GlRenderer::errors() {
+    collectGlErrors("drawing a frame");
+    return mErrors;
+}
+
+void GlRenderer::bindTextureId(GLuint texture) {
+    if (texture == mBoundTexture) return;
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    mBoundTexture = texture;
+}
+
+void GlRenderer::setBlend(const BlendFactors& blend) {
+    if (blend == mBlend) return;
+    gl::BlendFunc(blend.src, blend.dst);
+    mBlend = blend;
+}
+
+void GlRenderer::pointAttributesAt(uint32_t firstQuad) {
+    const auto stride = GLsizei(sizeof(GpuVertex));
+    const size_t base = size_t(firstQuad) * 4 * sizeof(GpuVertex);
+    gl::VertexAttribPointer(GlProgram::ePosition, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(base + offsetof(GpuVertex, x)));
+    gl::VertexAttribPointer(GlProgram::eTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(base + offsetof(GpuVertex, u)));
+    gl::VertexAttribPointer(GlProgram::eColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<const void*>(base + offsetof(GpuVertex, r)));
+    gl::VertexAttribPointer(GlProgram::eWeight, 1, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(base + offsetof(GpuVertex, w)));
+    mAttributesQuad = firstQuad;
+}
+
 void GlRenderer::reportOnce(const std::string& message) {
     if (std::find(mErrors.begin(), mErrors.end(), message) != mErrors.end()) return;
     mErrors.push_back(message);
@@ -134,6 +173,7 @@ GlRenderer::TextureEntry& GlRenderer::uploaded(const std::shared_ptr<Texture>& t
     if (entry.owner.lock() != texture) {
         if (entry.texture) gl::DeleteTextures(1, &entry.texture);
         entry = TextureEntry{newTexture(), 0, texture};
+        mBoundTexture = entry.texture;
     }
     if (entry.version != texture->getVersion()) {
         // A loader may have premultiplied the pixels already, off this thread.
@@ -141,12 +181,13 @@ GlRenderer::TextureEntry& GlRenderer::uploaded(const std::shared_ptr<Texture>& t
         if (!ready) premultiplyAlpha(texture->getPixels(), mUploadBuffer);
         upload(entry.texture, texture->getPixelsWide(), texture->getPixelsHigh(),
                ready ? ready->data() : mUploadBuffer.data());
+        mBoundTexture = entry.texture;
         entry.version = texture->getVersion();
         // The GPU holds the picture now; a file's pixels are decoded again only if ever needed.
         texture->dropPixels();
         ++mStats.textureUploads;
     } else {
-        gl::BindTexture(GL_TEXTURE_2D, entry.texture);
+        bindTextureId(entry.texture);
     }
     return entry;
 }
@@ -171,7 +212,7 @@ void GlRenderer::uploadAhead() {
 void GlRenderer::bindTexture(const Batch& batch) {
     switch (batch.source) {
         case Batch::Source::White:
-            gl::BindTexture(GL_TEXTURE_2D, mWhite);
+            bindTextureId(mWhite);
             return;
         case Batch::Source::Texture: {
             const std::shared_ptr<Texture>& texture = *batch.textureRef;
@@ -187,7 +228,10 @@ void GlRenderer::bindTexture(const Batch& batch) {
         }
         case Batch::Source::Label: {
             LabelEntry& entry = mLabels[batch.label];
-            if (!entry.texture) entry.texture = newTexture();
+            if (!entry.texture) {
+                entry.texture = newTexture();
+                mBoundTexture = entry.texture;
+            }
             entry.lastFrame = mFrame;
             LabelKey key = labelKeyOf(*batch.label, mTextScale);
             if (!entry.uploaded || !(entry.key == key)) {
@@ -197,6 +241,7 @@ void GlRenderer::bindTexture(const Batch& batch) {
                 upload(entry.texture, std::max(bitmap.width, 1), std::max(bitmap.height, 1),
                        bitmap.rgba.empty() ? reinterpret_cast<const uint8_t*>("\0\0\0\0")
                                            : mUploadBuffer.data());
+                mBoundTexture = entry.texture;
                 entry.key = std::move(key);
                 entry.uploaded = true;
                 ++mStats.textureUploads;
@@ -204,7 +249,7 @@ void GlRenderer::bindTexture(const Batch& batch) {
                 mStats.labelPixels += (unsigned long long)(bitmap.width) * (unsigned long long)(bitmap.height);
                 batch.label->releaseBitmap();  // the GPU copy is the one drawn from now on
             } else {
-                gl::BindTexture(GL_TEXTURE_2D, entry.texture);
+                bindTextureId(entry.texture);
             }
             return;
         }
@@ -246,6 +291,11 @@ void GlRenderer::draw(const DrawList& list, const ViewMapping& view) {
     gl::EnableVertexAttribArray(GlProgram::eWeight);
     gl::Enable(GL_BLEND);
     gl::ActiveTexture(GL_TEXTURE0);
+    // What the GL has bound is only known from here on: uploads ahead and other owners of the context
+    // bind too.
+    mBoundTexture = 0;
+    mBlend = BlendFactors{0, 0};
+    mAttributesQuad = UINT32_MAX;
 
     float projection[16];
     projectionFor(view, projection);
@@ -265,7 +315,7 @@ void GlRenderer::draw(const DrawList& list, const ViewMapping& view) {
                 if (GLint location = program.uniformLocation(name); location >= 0)
                     gl::Uniform1f(location, value);
         bindTexture(batch);
-        gl::BlendFunc(batch.blend.src, batch.blend.dst);
+        setBlend(batch.blend);
 
         if (batch.hasClip) {
             // The clip in design units to frame pixels, rounded outwards.
@@ -284,32 +334,26 @@ void GlRenderer::draw(const DrawList& list, const ViewMapping& view) {
             scissorOn = false;
         }
 
-        const auto stride = GLsizei(sizeof(GpuVertex));
-        const size_t base = size_t(batch.firstQuad) * 4 * sizeof(GpuVertex);
-        gl::VertexAttribPointer(GlProgram::ePosition, 2, GL_FLOAT, GL_FALSE, stride,
-                                reinterpret_cast<const void*>(base + offsetof(GpuVertex, x)));
-        gl::VertexAttribPointer(GlProgram::eTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                                reinterpret_cast<const void*>(base + offsetof(GpuVertex, u)));
-        gl::VertexAttribPointer(GlProgram::eColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                reinterpret_cast<const void*>(base + offsetof(GpuVertex, r)));
-        gl::VertexAttribPointer(GlProgram::eWeight, 1, GL_FLOAT, GL_FALSE, stride,
-                                reinterpret_cast<const void*>(base + offsetof(GpuVertex, w)));
-        gl::DrawElements(GL_TRIANGLES, GLsizei(batch.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
+        // The attribute pointers stay while the batch's quads are within reach of the 16-bit indices
+        // from where they point; the draw starts that far into the index list.
+        if (mAttributesQuad > batch.firstQuad ||
+            batch.firstQuad + batch.quadCount - mAttributesQuad > DrawBatcher::kMaxQuadsPerBatch)
+            pointAttributesAt(batch.firstQuad);
+        const size_t firstIndex = size_t(batch.firstQuad - mAttributesQuad) * 6;
+        gl::DrawElements(GL_TRIANGLES, GLsizei(batch.quadCount * 6), GL_UNSIGNED_SHORT,
+                         reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
         ++mStats.drawCalls;
         mStats.quads += batch.quadCount;
     }
     if (scissorOn) gl::Disable(GL_SCISSOR_TEST);
-    try {
-        gl::checkError("drawing a frame");
-    } catch (const EngineError& e) {
-        reportOnce(e.what());
-    }
+    if (kCheckEveryFrame) collectGlErrors("drawing a frame");
 }
 
-std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {
+std::vector<uint8_t> GlRenderer::readPixels(int width, int height) {
     std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    collectGlErrors("drawing a frame");
     // GL reads bottom row first; images keep the top row first. The screen is opaque.
     std::vector<uint8_t> out(rows.size());
     const size_t stride = size_t(width) * 4;
@@ -321,6 +365,7 @@ std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {
 }
 
 void GlRenderer::collectGarbage() {
+    mBoundTexture = 0;  // a deleted texture's name may come back for a new one
     for (auto it = mTextures.begin(); it != mTextures.end();) {
         if (it->second.owner.expired()) {
             gl::DeleteTextures(1, &it->second.texture);

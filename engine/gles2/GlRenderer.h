@@ -38,10 +38,12 @@ public:
     // Draws more commands over the frame without clearing (overlays such as the statistics).
     void renderOverlay(const DrawList& list, const ViewMapping& view);
     const RenderStats& stats() const { return mStats; }
-    // The pixels of the frame drawn (RGBA, opaque, top row first).
-    std::vector<uint8_t> readPixels(int width, int height) const;
-    // Shader and GL failures met so far, each reported once (also on stderr).
-    const std::vector<std::string>& errors() const { return mErrors; }
+    // The pixels of the frame drawn (RGBA, opaque, top row first). Waits for the GPU, so it also collects
+    // the GL's pending errors.
+    std::vector<uint8_t> readPixels(int width, int height);
+    // Shader and GL failures met so far, each reported once (also on stderr). Asking collects the GL's
+    // pending errors first: outside a debug build they are not asked for every frame.
+    const std::vector<std::string>& errors();
 
     // Frees GPU copies of textures and labels that nothing draws any more; called once in a while.
     void collectGarbage();
@@ -81,6 +83,19 @@ private:
     static constexpr std::chrono::microseconds kUploadBudget{4000};
     GlProgram& programFor(ShaderProgram* shader);
     void reportOnce(const std::string& message);
+    // Asks the GL for its pending errors and reports them. glGetError waits for the GPU (in a browser a
+    // round trip to its GPU process that costs the whole frame's drawing), so release builds only ask at
+    // points that wait anyway or are asked for.
+    void collectGlErrors(const char* where);
+    // GL state set only when it changes.
+    void bindTextureId(GLuint texture);
+    void setBlend(const BlendFactors& blend);
+    void pointAttributesAt(uint32_t firstQuad);
+#ifdef NDEBUG
+    static constexpr bool kCheckEveryFrame = false;
+#else
+    static constexpr bool kCheckEveryFrame = true;
+#endif
 
     std::unique_ptr<GlProgram> mDefault;
     GLuint mWhite = 0;
@@ -98,6 +113,10 @@ private:
     std::map<const ShaderProgram*, ProgramEntry> mPrograms;
     std::vector<uint8_t> mUploadBuffer;
     GLint mMaxTextureSize = 0;
+    // The GL state last set (0 / an impossible blend = not known, set on next use).
+    GLuint mBoundTexture = 0;
+    BlendFactors mBlend{0, 0};
+    uint32_t mAttributesQuad = UINT32_MAX;  // the quad the attribute pointers start at
     float mTextScale = 1;  // design units to frame pixels in the frame being drawn
     RenderStats mStats;
     unsigned long long mFrame = 0;
