@@ -182,6 +182,41 @@ TEST_F(ScreenshotTest, NestedClipsShowOnlyTheirOverlap) {
     expectNear(shot.at(500, 500), Color4B(0, 0, 0, 255), 2, "inside the inner clip only");
 }
 
+TEST_F(ScreenshotTest, BatchesPastTheIndexRangeAndAlternatingPicturesDrawWhereTheyBelong) {
+    // More quads of one picture than one batch holds, then pictures and blends that alternate: the
+    // renderer keeps its attribute pointers, bound texture and blend factors across batches while it can,
+    // so every batch must still find its own vertices and picture.
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 200, 255)));
+    const std::string grey = dir.writePng("grey.png", 2, 2, Color4B(90, 90, 90, 255));
+    for (int i = 0; i < 16500; ++i) {
+        Sprite* filler = Sprite::create(grey);
+        filler->setPosition(float(20 + i % 40), 20);
+        scene->addChild(filler);
+    }
+    const std::string red = dir.writePng("red.png", 40, 40, Color4B(255, 0, 0, 255));
+    const std::string green = dir.writePng("green.png", 40, 40, Color4B(0, 255, 0, 255));
+    const struct {
+        const std::string& file;
+        float x;
+        bool additive;
+    } kSprites[] = {{green, 150, false}, {red, 300, false}, {green, 450, false}, {green, 600, true}};
+    for (const auto& s : kSprites) {
+        Sprite* sprite = Sprite::create(s.file);
+        sprite->setPosition(s.x, 667);
+        if (s.additive) sprite->setBlendFunc(BlendMode::Additive);
+        scene->addChild(sprite);
+    }
+    const Shot shot = show(scene);
+
+    expectNear(shot.at(30, 20), Color4B(90, 90, 90, 255), 2, "the fillers");
+    expectNear(shot.at(150, 667), Color4B(0, 255, 0, 255), 2, "green after the fillers' second batch");
+    expectNear(shot.at(300, 667), Color4B(255, 0, 0, 255), 2, "red");
+    expectNear(shot.at(450, 667), Color4B(0, 255, 0, 255), 2, "green again");
+    expectNear(shot.at(600, 667), Color4B(0, 255, 200, 255), 2, "green added to blue");
+    EXPECT_GE(shots.renderer().stats().drawCalls, 6u);
+}
+
 TEST_F(ScreenshotTest, APictureTurnedInPerspectiveKeepsItsTextureOnTheTurnedSurface) {
     // A picture red on its left half and blue on its right, drawn 400 x 200 and turned 60 degrees about
     // the y axis with the eye 500 units in front: the left half comes nearer and shows taller and wider.

@@ -109,7 +109,12 @@ function native(game, args, clicks, shot) {
   const script = `"$0" "$@" --frames 900 --stats 2>&1 & pid=$!; ${shots} wait $pid`;
   const command = process.env.DISPLAY ? ['bash', ['-c', script, game, ...args]]
                                       : ['xvfb-run', ['-a', '-s', '-screen 0 1280x1400x24', 'bash', '-c', script, game, ...args]];
-  const text = execFileSync(command[0], command[1], {encoding: 'utf8'});
+  let text;
+  try {
+    text = execFileSync(command[0], command[1], {encoding: 'utf8'});
+  } catch (e) {
+    return {error: `${game} failed: ${String(e.stdout || e.message).trim().split('\n').pop()}`};
+  }
   const m = /last scene: (\d+) frames, frame time avg ([\d.]+) ms \(p95 ([\d.]+) ms\)/.exec(text);
   const draws = /draw calls avg ([\d.]+)/.exec(text);
   return m ? {frames: Number(m[1]), meanMs: Number(m[2]), p95Ms: Number(m[3]), drawCallsAvgWholeRun: draws && Number(draws[1])}
