@@ -149,7 +149,8 @@ void TransitionFade::dropInScene() {
 
 void TransitionFade::update(float dt) {
     if (mFinished) return;
-    buildInScene();
+    // Not in the fade's first frame: that one has made the change's request (and the scene's first part).
+    if (mElapsed > 0) buildInScene();
     // The new scene shows only once it is built and its pictures are loaded: until then the fade stays
     // just short of its middle, where the screen is fully covered.
     const float half = mDuration / 2;
