@@ -30,23 +30,21 @@ EffectClear::EffectClear(Events events)
     mBoardNode->addChild(mPerfectFlash);
 
     mTryAgainBtn = TouchSprite::create(kTryAgainButton);
-    mTryAgainBtn->setPosition(500, 300);
+    mTryAgainBtn->setPosition(500, kButtonsY);
     mTryAgainBtn->setVisible(false);
     mTryAgainBtn->setClickEvent([this] {
         if (mEvents.tryAgain) mEvents.tryAgain();
     });
     mBoardNode->addChild(mTryAgainBtn);
     mBackBtn = TouchSprite::create(kBackButton);
-    mBackBtn->setPosition(375, 300);
+    mBackBtn->setPosition(375, kButtonsY);
     mBackBtn->setVisible(false);
     mBackBtn->setClickEvent([this] {
         if (mEvents.back) mEvents.back();
     });
     mBoardNode->addChild(mBackBtn);
 
-    mStamina = Stamina::create(false, false);
-    mStamina->setVisible(false);
-    mScreenNode->addChild(mStamina);
+    mStamina = createGauge(mScreenNode.get());
     mMsgDialog = AlertDialog::create(
         "",
         [this](AlertDialog* dialog) {
@@ -83,11 +81,24 @@ void EffectClear::startEffect(bool isPerfect, const std::vector<std::string>& me
         mBackBtn->setVisible(true);
         if (!isPerfect) {
             mTryAgainBtn->setVisible(true);
-            mStamina->setVisible(true);
+            showGauge(mStamina, mBoardNode.get());
         }
         showDialog();
     });
     AudioManager::getInstance()->playSe(AudioManager::SE_GAME_CLEAR);
+}
+
+Stamina* EffectClear::createGauge(eng::Node* screenNode) {
+    Stamina* gauge = Stamina::create(false, true);
+    gauge->setVisible(false);
+    screenNode->addChild(gauge);
+    return gauge;
+}
+
+void EffectClear::showGauge(Stamina* gauge, const eng::Node* boardNode) {
+    const eng::Vec2 place = boardNode->convertToWorldSpace(eng::Vec2(375, kGaugeY));
+    gauge->setPosition(gauge->getParent()->convertToNodeSpace(place));
+    gauge->setVisible(true);
 }
 
 void EffectClear::showDialog() {

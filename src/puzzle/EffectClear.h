@@ -30,6 +30,15 @@ public:
     static constexpr const char* kPerfectFlash = "flash/game_main/clear_perfect/clear_perfect.lwf";
     static constexpr const char* kTryAgainButton = "image/game_main/menu/button_tryagain_dialog.png";
     static constexpr const char* kBackButton = "image/game_main/menu/button_backarea_dialog.png";
+    // Where the result buttons stand on the board layer, and the heart gauge centred between them and the
+    // bottom edge: at its usual place, top left, it would cover the counters a player reads after a play.
+    static constexpr float kButtonsY = 300;
+    static constexpr float kGaugeY = 120;
+
+    // A heart gauge for a result screen, hidden, in the screen layer (its dialogs cover the whole screen).
+    static Stamina* createGauge(eng::Node* screenNode);
+    // Moves the gauge under the result buttons of the board layer and shows it.
+    static void showGauge(Stamina* gauge, const eng::Node* boardNode);
 
     explicit EffectClear(Events events);
     virtual ~EffectClear();

@@ -25,21 +25,19 @@ EffectFail::EffectFail(const Data& data, Events events)
     mBoardNode->addChild(mFailFlash);
 
     mTryAgainBtn = TouchSprite::create(EffectClear::kTryAgainButton);
-    mTryAgainBtn->setPosition(500, 300);
+    mTryAgainBtn->setPosition(500, EffectClear::kButtonsY);
     mTryAgainBtn->setVisible(false);
     mTryAgainBtn->setClickEvent([this] {
         if (mEvents.tryAgain) mEvents.tryAgain();
     });
     mBoardNode->addChild(mTryAgainBtn);
     mBackBtn = TouchSprite::create(EffectClear::kBackButton);
-    mBackBtn->setPosition(250, 300);
+    mBackBtn->setPosition(250, EffectClear::kButtonsY);
     mBackBtn->setVisible(false);
     mBackBtn->setClickEvent([this] { onBack(); });
     mBoardNode->addChild(mBackBtn);
 
-    mStamina = Stamina::create(false, false);
-    mStamina->setVisible(false);
-    mScreenNode->addChild(mStamina);
+    mStamina = EffectClear::createGauge(mScreenNode.get());
 }
 
 EffectFail::~EffectFail() {
@@ -64,7 +62,7 @@ void EffectFail::startEffect() {
         mFailFlash->stopFlash();
         mBackBtn->setVisible(true);
         mTryAgainBtn->setVisible(true);
-        mStamina->setVisible(true);
+        EffectClear::showGauge(mStamina, mBoardNode.get());
     });
     AudioManager::getInstance()->playSe(AudioManager::SE_GAME_FAIL);
 }

@@ -47,15 +47,23 @@ struct Row {
 
 // Ground stops the piece without a bump; the move onto it counts, a step from ground to ground does not.
 eng::Node* groundDemo(const eng::Vec2& center) {
+    // The row and the step counter beside it make one strip, centred on the page.
+    constexpr int kCols = 5;
+    constexpr float kCounterScale = 0.6f;
+    constexpr float kCounterGap = 12;
+    eng::Sprite* counterBase = eng::Sprite::create(UiPuzzle::kStepBase);
+    const float rowWidth = kCell * float(kCols);
+    const float counterWidth = counterBase->getContentSize().width * kCounterScale;
+    const float left = center.x - (rowWidth + kCounterGap + counterWidth) / 2;
     eng::Node* demo = eng::Node::create();
-    Row row(demo, 5, center + eng::Vec2(-60, 0));
+    Row row(demo, kCols, eng::Vec2(left + rowWidth / 2, center.y));
     row.board.put("field_object_nori_01.png", 2, 0);
     row.board.put("field_object_nori_01.png", 3, 0);
     eng::Node* counter = eng::Node::create();
-    counter->setPosition(center + eng::Vec2(205, 10));
-    counter->setScale(0.7f);
+    counter->setPosition(left + rowWidth + kCounterGap + counterWidth / 2, center.y + 10);
+    counter->setScale(kCounterScale);
     demo->addChild(counter);
-    counter->addChild(eng::Sprite::create(UiPuzzle::kStepBase));
+    counter->addChild(counterBase);
     eng::Node* badge = eng::Node::create();
     badge->setPosition(22, 3);
     counter->addChild(badge);
@@ -392,7 +400,8 @@ void TutorialSquare::makeShort(eng::Node* list, const eng::Size& size, float y, 
     text->setPosition(40 + 45, 0);
     row->addChild(text);
     TouchSprite* button = TouchSprite::create(kDetailButton);
-    button->setPosition(size.width - 90, 22);
+    // Level with the kind's name, low enough that the top row's button is not cut by the page's edge.
+    button->setPosition(size.width - 90, 15);
     button->setClickEvent([this, kind, size] { changeToDetail(makeDetailNode(kind, size)); });
     row->addChild(button);
 }
@@ -424,7 +433,7 @@ eng::Node* TutorialSquare::makeDetail(const eng::Size& size, eng::Node* demonstr
         detail->addChild(isNew);
     } else {
         TouchSprite* back = TouchSprite::create(kBackButton);
-        back->setPosition(50, size.height - 40);
+        back->setPosition(50, size.height - 48);  // whole inside the page's top edge
         back->setClickEvent([this] { changeToList(); });
         detail->addChild(back);
     }

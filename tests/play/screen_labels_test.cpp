@@ -1,7 +1,7 @@
 // The puzzle screen on the shipped content with the built pictures: in play, in the pause menu (under
 // every area's name), in the guide to the kinds, in the dialogs of the hint's video and of a retry
 // without hearts, on every hint page, at a perfect clear and at a failure, every label lies on screen and
-// inside the picture it is written on.
+// inside the picture it is written on; every picture of every page of the guide lies inside the page.
 #include <string>
 #include <vector>
 
@@ -36,6 +36,15 @@ protected:
             mHarness->drawList(), mHarness->runningScene(), qptest::visibleArea());
         EXPECT_TRUE(lines.empty()) << screen << ":" << qptest::listed(lines);
     }
+    // Every picture of the guide's current page lies inside the page: within its frame and clear of the
+    // clip that holds the pages.
+    void expectPicturesInside(PageDialog* guide, const std::string& screen) {
+        const std::vector<eng::Rect> frame = qptest::drawnBounds(mHarness->drawList(), guide->getFrame());
+        ASSERT_EQ(frame.size(), 1u) << screen;
+        const std::vector<std::string> lines = qptest::picturesOutside(
+            mHarness->drawList(), guide->getPageNode(guide->getPageIndex()), frame.front());
+        EXPECT_TRUE(lines.empty()) << screen << ":" << qptest::listed(lines);
+    }
     int firstStage() { return shippedStages().front(); }
 };
 
@@ -58,6 +67,7 @@ TEST_F(ScreenLabelsTest, EveryPageOfTheGuideToTheKinds) {
     for (int page = 1;; ++page) {
         const std::string screen = "the guide's list, page " + std::to_string(page);
         expectLabelsInside(screen);
+        expectPicturesInside(guide, screen);
         // Each kind's detail, opened from the list and back.
         for (size_t kind = 0;; ++kind) {
             std::vector<TouchSprite*> details;
@@ -68,6 +78,7 @@ TEST_F(ScreenLabelsTest, EveryPageOfTheGuideToTheKinds) {
             if (kind >= details.size()) break;
             tap(details[kind], 60);
             expectLabelsInside(screen + ", kind " + std::to_string(kind + 1));
+            expectPicturesInside(guide, screen + ", kind " + std::to_string(kind + 1));
             tap(findButton(guide, TutorialSquare::kBackButton), 60);
         }
         if (!guide->getNextBtn()->isVisible()) break;

@@ -1,10 +1,13 @@
 // The puzzle screen as a player sees it, on the shipped content with the built pictures: every board
 // cell of every shipped stage lies on screen and clear of the interface in play, and inside the window
-// of the hint pages; the buttons of the screen and of its dialogs lie on screen, drawn over everything.
+// of the hint pages; the buttons of the screen and of its dialogs lie on screen, drawn over everything; on
+// the clear and failure screens the heart gauge leaves the counters free.
 #include <string>
 #include <vector>
 
 #include "ShippedPlayFixture.h"
+#include "puzzle/EffectClear.h"
+#include "puzzle/EffectFail.h"
 #include "puzzle/Field.h"
 #include "puzzle/GameCalculator.h"
 #include "puzzle/GameController.h"
@@ -17,6 +20,7 @@
 #include "puzzle/UiPuzzle.h"
 #include "stagelib/Layout.h"
 #include "support/ScreenCheck.h"
+#include "ui/Stamina.h"
 #include "ui/TouchSprite.h"
 
 namespace playtest {
@@ -36,6 +40,26 @@ protected:
             out.push_back(qptest::worldRect(field->getNode(), local));
         }
         return out;
+    }
+    // With the gauge and its recovery button on display over a result screen: no part of it overlaps what
+    // the counters draw, and its buttons and the screen's are each topmost at their centres.
+    void expectGaugeClearOfTheCounters(Stamina* gauge, eng::Node* buttons, const std::string& screen) {
+        SCOPED_TRACE(screen);
+        ASSERT_TRUE(mHarness->stepUntil([&] { return mHarness->isOnScreen(gauge->getRecoveryButton()); }, 900));
+        step(10);
+        const eng::DrawList& list = mHarness->drawList();
+        const std::vector<eng::Rect> counters = qptest::drawnBounds(list, controller()->getUiPuzzle()->getNode());
+        ASSERT_FALSE(counters.empty());
+        for (const eng::Rect& part : qptest::drawnBounds(list, gauge)) {
+            for (const eng::Rect& counter : counters) {
+                const eng::Rect both = part.intersection(counter);
+                EXPECT_EQ(both.size.width * both.size.height, 0.0f)
+                    << "the gauge at " << qptest::describe(part) << " covers the counters at "
+                    << qptest::describe(counter);
+            }
+        }
+        EXPECT_EQ(qptest::buttonsNotOnTop(list, gauge, visible()), std::vector<std::string>{});
+        EXPECT_EQ(qptest::buttonsNotOnTop(list, buttons, visible()), std::vector<std::string>{});
     }
     static std::string cellName(int index) {
         const int width = GameCalculator::mData.first;
@@ -123,6 +147,23 @@ TEST_F(ScreenLayoutTest, TheButtonsOfThePlayTheMenuAndTheHintPagesAreDrawnOnTop)
         qptest::buttonsNotOnTop(mHarness->drawList(), controller()->getHint()->getHintDialog(), visible()),
         std::vector<std::string>{})
         << "the hint pages";
+}
+
+TEST_F(ScreenLayoutTest, TheHeartGaugeOfTheClearAndTheFailureLeavesTheCountersFree) {
+    setHearts(3);  // the recovery button on display
+    open(areaParam(1, 3));
+    step();
+    ASSERT_TRUE(play({GameDefine::RIGHT, GameDefine::LEFT, GameDefine::DOWN, GameDefine::RIGHT, GameDefine::UP}));
+    ASSERT_EQ(controller()->getResult(), GameController::RESULT_CLEAR);
+    expectGaugeClearOfTheCounters(controller()->getEffectClear()->getStamina(),
+                                  controller()->getEffectClear()->getBoardNode(), "the clear");
+
+    openShipped(shippedStages().front());
+    // Back and forth along one line until the moves run out.
+    for (int flick = 0; flick < 100 && settle() && !controller()->isResultDecided(); ++flick) drag(flick % 2);
+    ASSERT_EQ(controller()->getResult(), GameController::RESULT_FAIL);
+    expectGaugeClearOfTheCounters(controller()->getEffectFail()->getStamina(),
+                                  controller()->getEffectFail()->getBoardNode(), "the failure");
 }
 
 }  // namespace

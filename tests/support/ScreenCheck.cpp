@@ -266,4 +266,27 @@ std::string listed(const std::vector<std::string>& lines) {
     return out;
 }
 
+std::vector<std::string> picturesOutside(const eng::DrawList& list, const eng::Node* root,
+                                         const eng::Rect& frame) {
+    // Half a unit of slack for the rounding of scaled quads.
+    auto inside = [](const eng::Rect& inner, const eng::Rect& outer) {
+        return inner.getMinX() >= outer.getMinX() - 0.5f && inner.getMaxX() <= outer.getMaxX() + 0.5f &&
+               inner.getMinY() >= outer.getMinY() - 0.5f && inner.getMaxY() <= outer.getMaxY() + 0.5f;
+    };
+    std::vector<std::string> lines;
+    for (const eng::DrawCommand& c : list.commands) {
+        if (c.kind != eng::DrawCommand::Kind::Quad || !c.texture || c.opacity == 0 || !isUnder(c.node, root))
+            continue;
+        const eng::Rect picture = opaqueBoundsOf(c);
+        if (picture.size.width <= 0 || picture.size.height <= 0) continue;
+        if (!inside(picture, frame))
+            lines.push_back(nameOf(c.node) + " at " + describe(picture) + " runs out of the frame " +
+                            describe(frame));
+        else if (c.hasClip && !inside(picture, c.clip))
+            lines.push_back(nameOf(c.node) + " at " + describe(picture) + " is cut by its clip " +
+                            describe(c.clip));
+    }
+    return lines;
+}
+
 }  // namespace qptest

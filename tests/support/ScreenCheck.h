@@ -52,6 +52,11 @@ std::vector<std::string> buttonsNotOnTop(const eng::DrawList& list, eng::Node* r
 std::vector<std::string> labelsOffTheirPicture(const eng::DrawList& list, const eng::Node* root,
                                                const eng::Rect& visible);
 
+// For every picture drawn under root (textured quads that are not see-through): a line naming it when its
+// opaque part runs out of the frame or is cut by its own clip.
+std::vector<std::string> picturesOutside(const eng::DrawList& list, const eng::Node* root,
+                                         const eng::Rect& frame);
+
 // The lines of a check, each on a line of its own and indented, for a failure's message.
 std::string listed(const std::vector<std::string>& lines);
 
