@@ -1,7 +1,7 @@
 // The puzzle screen as a player sees it, on the shipped content with the built pictures: every board
 // cell of every shipped stage lies on screen and clear of the interface in play, and inside the window
 // of the hint pages; the buttons of the screen and of its dialogs lie on screen, drawn over everything; on
-// the clear and failure screens the heart gauge leaves the counters free.
+// the clear and failure screens the heart gauge leaves the counters free and its button offers the video.
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "puzzle/UiPuzzle.h"
 #include "stagelib/Layout.h"
 #include "support/ScreenCheck.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/Stamina.h"
 #include "ui/TouchSprite.h"
 
@@ -60,6 +61,11 @@ protected:
         }
         EXPECT_EQ(qptest::buttonsNotOnTop(list, gauge, visible()), std::vector<std::string>{});
         EXPECT_EQ(qptest::buttonsNotOnTop(list, buttons, visible()), std::vector<std::string>{});
+        // Its button still offers the video, in a dialog over the whole screen.
+        tap(gauge->getRecoveryButton(), 60);
+        ConfirmDialog* offer = gauge->getConfirmDialog();
+        ASSERT_TRUE(mHarness->isOnScreen(offer));
+        EXPECT_EQ(qptest::buttonsNotOnTop(mHarness->drawList(), offer, visible()), std::vector<std::string>{});
     }
     static std::string cellName(int index) {
         const int width = GameCalculator::mData.first;
