@@ -27,17 +27,21 @@ void AppDelegate::applyDesignResolution() {
                                       eng::fixedHeightWhenWider(director->getFrameSize(), design));
 }
 
-bool AppDelegate::applicationDidFinishLaunching() {
-    auto* director = eng::Director::getInstance();
-    director->setAnimationInterval(1.0 / 60);
-    applyDesignResolution();
-    director->setContentScaleFactor(1.0f);
+void AppDelegate::startSceneServices() {
     eng::Label::setDefaultFontFile("fonts/uzura.ttf");
     AdvertiseManager::getInstance()->initialize();
     AnalyzeManager::getInstance()->initialize();
     ShaderManager::getInstance()->initialize();
     MaskManager::getInstance()->initialize();
     area::AreaLocation::initialize();
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto* director = eng::Director::getInstance();
+    director->setAnimationInterval(1.0 / 60);
+    applyDesignResolution();
+    director->setContentScaleFactor(1.0f);
+    startSceneServices();
     SceneUtil::setTitleMaker([] { return SceneTitle::createScene(); });
     // The first scene shows once every sound is loaded; until then the engine shows nothing.
     AudioManager::getInstance()->initialize([this] { onSoundsLoaded(); });

@@ -14,6 +14,10 @@ public:
     // The design resolution policy for a frame: fixed height when the frame is wider than 750:1334.
     static void applyDesignResolution();
 
+    // The services every scene uses, started before the first scene: the default font, ads, analytics,
+    // shaders, masks and the area locations.
+    static void startSceneServices();
+
     // What runs once every sound is loaded, in place of the first scene (--play-stage opens a stage).
     void setStartAction(std::function<void()> start) { mStartAction = std::move(start); }
 

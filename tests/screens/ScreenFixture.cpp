@@ -1,15 +1,11 @@
 // The shipped game's screens under the layout checks (see the header).
 #include "ScreenFixture.h"
 
-#include "area/AreaLocation.h"
+#include "app/AppDelegate.h"
 #include "area/SceneArea.h"
-#include "bridge/AdvertiseManager.h"
-#include "bridge/AnalyzeManager.h"
 #include "data/UserDefaultManager.h"
 #include "data/WallClock.h"
 #include "display/MaskManager.h"
-#include "display/ShaderManager.h"
-#include "engine/scene/Label.h"
 #include "support/ScreenCheck.h"
 #include "talk/TalkController.h"
 #include "ui/KeyTouch.h"
@@ -27,13 +23,7 @@ void ScreenTest::SetUp() {
     mInstall = std::make_unique<qptest::ShippedInstall>();
     ASSERT_TRUE(mInstall->result().ok) << mInstall->result().failure;
     WallClock::setSource([] { return kNow; });
-    // The services the game starts before its first scene.
-    eng::Label::setDefaultFontFile("fonts/uzura.ttf");
-    AdvertiseManager::getInstance()->initialize();
-    AnalyzeManager::getInstance()->initialize();
-    ShaderManager::getInstance()->initialize();
-    MaskManager::getInstance()->initialize();
-    area::AreaLocation::initialize();
+    AppDelegate::startSceneServices();
     TouchDataManager::getInstance()->setTouching(false);
     mHarness = std::make_unique<eng::Harness>();
 }
