@@ -6,6 +6,7 @@
 #include "data/UserDefaultManager.h"
 #include "data/WallClock.h"
 #include "display/MaskManager.h"
+#include "engine/scene/Label.h"
 #include "support/ScreenCheck.h"
 #include "talk/TalkController.h"
 #include "ui/KeyTouch.h"
