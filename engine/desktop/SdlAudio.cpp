@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "engine/base/Error.h"
 #include "engine/platform/FileUtils.h"
@@ -15,7 +14,6 @@ namespace eng::desktop {
 
 namespace {
 constexpr int kInitialChannels = 16;
-constexpr std::uintmax_t kStreamAbove = 512 * 1024;  // bytes of a file preloaded as a stream
 int toMixerVolume(float v) {
     return int(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
@@ -78,10 +76,7 @@ SdlAudio::Sound* SdlAudio::load(const std::string& path, bool forLoop) {
 void SdlAudio::preload(const std::string& path, std::function<void(bool)> done) {
     // Short files (effects) are decoded whole now, so that the first play does not stall; long ones
     // (music) are opened as a stream, which checks that they decode without holding minutes of samples.
-    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
-    std::error_code error;
-    auto bytes = full.empty() ? 0 : std::filesystem::file_size(full, error);
-    bool ok = load(path, !error && bytes > kStreamAbove) != nullptr;
+    bool ok = load(path, Audio::isStreamed(FileUtils::getInstance()->fullPathForFilename(path))) != nullptr;
     if (done) done(ok);
 }
 

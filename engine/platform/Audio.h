@@ -39,6 +39,10 @@ struct AudioInstance {
 class Audio {
 public:
     static constexpr int INVALID_ID = -1;
+    // Whether the packaged sound at `fullPath` is long (music): backends stream such a file rather than
+    // hold it decoded in memory. A file that cannot be measured counts as short.
+    static bool isStreamed(const std::string& fullPath);
+
     static AudioBackend& backend();
     // Installs a backend (the desktop one at start-up); nullptr returns to the headless backend.
     static void setBackend(std::unique_ptr<AudioBackend> backend);

@@ -16,6 +16,8 @@
 #include "engine/embed/Embedding.h"
 #include "engine/platform/FileUtils.h"
 #include "host/jni/AndroidInput.h"
+#include "host/jni/JniAudio.h"
+#include "host/jni/JniThread.h"
 
 #if defined(__ANDROID__)
 #include <EGL/egl.h>
@@ -30,14 +32,6 @@ namespace {
 std::unique_ptr<eng::Embedding>& game() {
     static auto* instance = new std::unique_ptr<eng::Embedding>();
     return *instance;
-}
-
-std::string stringOf(JNIEnv* env, jstring text) {
-    if (!text) return {};
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    std::string out = chars ? chars : "";
-    if (chars) env->ReleaseStringUTFChars(text, chars);
-    return out;
 }
 
 void throwIllegalState(JNIEnv* env, const std::string& message) {
@@ -82,12 +76,14 @@ void* eglProcAddress(const char* name) { return reinterpret_cast<void*>(eglGetPr
 extern "C" {
 
 // Answers null when the game runs, or the reason it could not start.
+// `audio` is the app's GameAudio, which plays the game's sounds; null runs the game silent.
 JNIEXPORT jstring JNICALL Java_jp_vornk_quimbelpuzzle_GameRenderer_nativeInit(JNIEnv* env, jclass,
                                                                               jstring assetsDir,
                                                                               jstring dataDir, jint width,
-                                                                              jint height, jboolean drawWithGl) {
+                                                                              jint height, jboolean drawWithGl,
+                                                                              jobject audio) {
     game().reset();
-    const std::string assets = stringOf(env, assetsDir), data = stringOf(env, dataDir);
+    const std::string assets = jni::utf8Of(env, assetsDir), data = jni::utf8Of(env, dataDir);
     std::string error;
     if (assets.empty() || data.empty()) error = "the assets folder and the data folder must both be given";
     if (error.empty() && (width <= 0 || height <= 0))
@@ -115,6 +111,7 @@ JNIEXPORT jstring JNICALL Java_jp_vornk_quimbelpuzzle_GameRenderer_nativeInit(JN
     }
     if (error.empty()) {
         try {
+            if (audio) config.audio = std::make_unique<JniAudio>(env, audio);
             game() = GameEmbedding::create(std::move(config));
         } catch (...) {
             error = describe(std::current_exception());

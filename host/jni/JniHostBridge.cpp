@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "host/jni/JniThread.h"
+
 namespace {
 
 // Decodes one UTF-8 sequence at text[i], advancing i; answers U+FFFD for a malformed one.
@@ -55,16 +57,6 @@ bool JniHostBridge::argsMatchSignature(const std::string& signature, const std::
     return signature.compare(pos, std::string::npos, ")V") == 0;
 }
 
-JNIEnv* JniHostBridge::env() {
-    JNIEnv* env = nullptr;
-    jint status = mVm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
-    // The engine thread is a Java thread on Android; any other caller is attached once and stays so.
-    if (status == JNI_EDETACHED &&
-        mVm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK)
-        return nullptr;
-    return env;
-}
-
 void JniHostBridge::callStaticVoidMethod(const std::string& className, const std::string& method,
                                          const std::string& signature, const std::vector<eng::HostArg>& args) {
     if (!argsMatchSignature(signature, args)) {
@@ -72,7 +64,7 @@ void JniHostBridge::callStaticVoidMethod(const std::string& className, const std
                      className.c_str(), method.c_str(), signature.c_str());
         return;
     }
-    JNIEnv* jni = env();
+    JNIEnv* jni = jni::threadEnv(mVm);
     if (!jni) return;
 
     jclass cls = jni->FindClass(className.c_str());

@@ -22,7 +22,5 @@ public:
     static jstring newString(JNIEnv* env, const std::string& utf8);
 
 private:
-    JNIEnv* env();
-
     JavaVM* mVm;
 };

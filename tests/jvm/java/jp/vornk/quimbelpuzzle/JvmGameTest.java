@@ -4,12 +4,18 @@
 // a person from the title through the tutorial stage, with its touches going through the activity's touch
 // listener and the GL-thread queue into the native methods. What the game reported back through the
 // activity's static methods is checked: the analytics of the cleared tutorial and the entered map, and a
-// rewarded hint video answered through the native reports. Bad folders at init come back as errors while
-// the process goes on, and Back at the title makes the activity finish.
+// rewarded hint video answered through the native reports. Its sound goes through GameAudio to the
+// stand-in players: the title music loops, holds while the app is paused and goes on when it resumes, the
+// puzzle's music replaces it, and a button plays its effect. Bad folders at init, and a sound file missing
+// or broken, come back as errors naming them while the process goes on, and Back at the title makes the
+// activity finish.
 //
 // Usage: java -Djava.library.path=DIR_OF_SO -cp CLASSES jp.vornk.quimbelpuzzle.JvmGameTest ASSETS WORKDIR
 package jp.vornk.quimbelpuzzle;
 
+import android.content.Context;
+import android.media.MediaPlayer;
+import android.media.SoundPool;
 import android.opengl.GLSurfaceView;
 import android.view.KeyEvent;
 import android.view.MotionEvent;
@@ -17,9 +23,11 @@ import java.io.File;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
+import java.util.concurrent.ConcurrentLinkedQueue;
 import java.util.function.BooleanSupplier;
 
 public final class JvmGameTest {
@@ -59,12 +67,13 @@ public final class JvmGameTest {
     // ---- the game as the test drives it
     private final MainActivity mActivity = new MainActivity();
     private final GLSurfaceView mView = new GLSurfaceView(mActivity);
+    private final GameAudio mAudio = new GameAudio(mView::queueEvent);
     private final GameRenderer mRenderer;
     private final File mSettings;
     private long mFrames;
 
     JvmGameTest(String assets, File data) {
-        mRenderer = new GameRenderer(assets, data.getPath(), false, mActivity);
+        mRenderer = new GameRenderer(assets, data.getPath(), false, mAudio, mActivity);
         mSettings = new File(data, "UserDefault.txt");
         mActivity.attach(mView, mRenderer);
         mRenderer.onSurfaceCreated(null, null);
@@ -147,7 +156,7 @@ public final class JvmGameTest {
         };
         for (String[] c : cases) {
             final String[] failure = {null};
-            GameRenderer renderer = new GameRenderer(c[0], c[1], false, new GameRenderer.Listener() {
+            GameRenderer renderer = new GameRenderer(c[0], c[1], false, null, new GameRenderer.Listener() {
                 @Override public void onGameFailed(String message) { failure[0] = message; }
                 @Override public void onQuitRequested() {}
             });
@@ -164,8 +173,35 @@ public final class JvmGameTest {
         return lines.get(lines.size() - 1).replace(";", "").trim();
     }
 
+    // The one music player not released; fails when there is none or more than one.
+    static MediaPlayer theMusic() {
+        List<MediaPlayer> players = MediaPlayer.unreleased();
+        List<String> sources = new ArrayList<>();
+        for (MediaPlayer p : players) sources.add(p.dataSource());
+        check(players.size() == 1, "one music player: " + sources);
+        return players.get(0);
+    }
+
+    static boolean playing(String track) {
+        for (MediaPlayer p : MediaPlayer.unreleased())
+            if (p.isPlaying() && p.dataSource().endsWith(track)) return true;
+        return false;
+    }
+
+    void titleMusicHoldsWhileTheAppIsPaused() throws InterruptedException {
+        stepUntil(() -> playing("/audio/bgm/bgm_title.mp3"), 20, "the title music playing");
+        MediaPlayer title = theMusic();
+        check(title.isLooping() && title.volume() == 0.5f, "the title music loops at the stored volume: " + title.volume());
+        mActivity.onPause();
+        step(5);
+        check(!title.isPlaying(), "the music holds while the app is paused");
+        mActivity.onResume();
+        step(1);
+        check(title.isPlaying() && theMusic() == title, "the same track goes on when the app resumes");
+    }
+
     void playTheTutorialStage(RecordingServices services, String version) throws InterruptedException {
-        step(30);
+        titleMusicHoldsWhileTheAppIsPaused();
         tap(375, 667, 1);  // the title
         // The worker applies the versions, then the first settings (the area shown, the hearts' clock).
         stepUntil(() -> stored("IsInitVersion_" + version, "true") && storedLine("1\t"), 60,
@@ -183,6 +219,10 @@ public final class JvmGameTest {
             tap(495, 383.5f, 62);
             tap(495, 383.5f, 60);
         }
+        check(theMusic().dataSource().endsWith("/audio/bgm/bgm_puzzle.mp3") && theMusic().isPlaying(),
+              "the puzzle's music replaced the title's: " + theMusic().dataSource());
+        check(SoundPool.streams().stream().anyMatch(e -> e.path.endsWith("/audio/se/btn.mp3") && e.volume == 0.5f),
+              "the buttons played their effect at the stored volume");
 
         services.calls.clear();
         tap(560, 1263, 62);  // the hint button: a confirmation
@@ -208,14 +248,101 @@ public final class JvmGameTest {
             check(services.calls.contains(event), "the game reported " + event + ": " + services.calls);
     }
 
-    void backAtTheTitleFinishes() {
+    // GameAudio's effects as the native backend drives them, without a game: one stops alone, pausing holds
+    // them all and one started meanwhile starts held, resuming lets them go on, volumes apply at once.
+    static void effectsStopPauseAndResume(String assets) throws InterruptedException {
+        ConcurrentLinkedQueue<Runnable> glThread = new ConcurrentLinkedQueue<>();
+        GameAudio audio = new GameAudio(glThread::add);
+        int before = SoundPool.streams().size();
+        check(audio.play(1, assets + "/audio/se/btn.mp3", false, 0.5f) == null, "an effect plays");
+        check(audio.play(2, assets + "/audio/se/slip.mp3", false, 1f) == null, "a second effect plays");
+        check(audio.play(9, assets + "/audio/se/none.mp3", false, 1f) != null, "a missing file is refused");
+        long end = System.nanoTime() + 10_000_000_000L;
+        while (SoundPool.streams().size() < before + 2) {  // both start once their files have loaded
+            if (System.nanoTime() > end) throw new Failure("the effects started within 10 s");
+            for (Runnable task; (task = glThread.poll()) != null;) task.run();
+            Thread.sleep(1);
+        }
+        List<SoundPool.Stream> streams = SoundPool.streams().subList(before, before + 2);
+        SoundPool.Stream button = streams.get(0).path.endsWith("btn.mp3") ? streams.get(0) : streams.get(1);
+        SoundPool.Stream slip = button == streams.get(0) ? streams.get(1) : streams.get(0);
+        check(button.volume == 0.5f && slip.volume == 1f, "each effect at its own volume");
+        audio.stop(1);
+        check(button.stopped && !slip.stopped, "stopping one effect leaves the other");
+        audio.pauseAll();
+        check(audio.play(3, assets + "/audio/se/btn.mp3", false, 1f) == null, "an effect plays while paused");
+        SoundPool.Stream held = SoundPool.streams().get(SoundPool.streams().size() - 1);
+        check(slip.paused && held.paused, "pausing holds the effects, and one started meanwhile starts held");
+        audio.resumeAll();
+        audio.setVolume(2, 0.25f);
+        check(!slip.paused && !held.paused && slip.volume == 0.25f, "resuming lets them go on; a volume applies at once");
+        audio.release();
+        check(slip.stopped && held.stopped, "releasing stops every effect");
+    }
+
+    // A copy of the package folder made of links, with the sound file `broken` missing (null bytes) or
+    // replaced by the bytes given.
+    static File packageWith(String assets, File to, String broken, byte[] bytes) throws IOException {
+        Path from = new File(assets).toPath();
+        try (var files = Files.walk(from)) {
+            for (Path file : (Iterable<Path>) files::iterator) {
+                if (Files.isDirectory(file)) continue;
+                Path copy = to.toPath().resolve(from.relativize(file).toString());
+                Files.createDirectories(copy.getParent());
+                if (!from.relativize(file).toString().equals(broken)) Files.createSymbolicLink(copy, file);
+                else if (bytes != null) Files.write(copy, bytes);
+            }
+        }
+        return to;
+    }
+
+    // The game on a package whose sound file is missing or does not decode stops with an error naming it.
+    static void brokenSoundsComeBackAsErrors(String assets, File work) throws IOException, InterruptedException {
+        Object[][] cases = {
+            {"audio/se/btn.mp3", null},                         // missing
+            {"audio/se/jump.mp3", new byte[100]},               // an effect that does not decode
+            {"audio/bgm/bgm_title.mp3", new byte[300 * 1024]},  // music that does not decode
+        };
+        for (int i = 0; i < cases.length; ++i) {
+            String broken = (String) cases[i][0];
+            File folder = packageWith(assets, new File(work, "broken-sound-" + i), broken, (byte[]) cases[i][1]);
+            final String[] failure = {null};
+            GLSurfaceView view = new GLSurfaceView(new Context());
+            GameAudio audio = new GameAudio(view::queueEvent);
+            GameRenderer renderer = new GameRenderer(folder.getPath(), new File(work, "data").getPath(), false, audio,
+                                                     new GameRenderer.Listener() {
+                @Override public void onGameFailed(String message) { failure[0] = message; }
+                @Override public void onQuitRequested() {}
+            });
+            renderer.onSurfaceChanged(null, WIDTH, HEIGHT);
+            check(renderer.isRunning(), "the game starts while its sounds load");
+            long end = System.nanoTime() + 20_000_000_000L;
+            while (renderer.isRunning() && System.nanoTime() < end) {
+                view.runQueuedEvents();
+                renderer.drawFrame(FRAME);
+                Thread.sleep(1);
+            }
+            check(failure[0] != null && failure[0].contains(broken), "the error names " + broken + ": " + failure[0]);
+            renderer.destroy();
+            audio.release();
+        }
+    }
+
+    void end() {
+        mRenderer.destroy();
+        mAudio.release();
+    }
+
+    void backAtTheTitleFinishes() throws InterruptedException {
+        // The title shows once every sound has loaded, which the effect player reports from its own thread.
+        stepUntil(() -> playing("/audio/bgm/bgm_title.mp3"), 20, "the title music playing");
         step(60);
         key(KeyEvent.KEYCODE_BACK, 0);
         mView.runQueuedEvents();
         mRenderer.drawFrame(FRAME);
         check(mActivity.isFinishing(), "Back at the title finishes the activity");
         check(!mRenderer.isRunning(), "the game stopped with it");
-        mRenderer.destroy();
+        end();
     }
 
     public static void main(String[] args) throws Exception {
@@ -232,7 +359,9 @@ public final class JvmGameTest {
             badFoldersComeBackAsErrors(work);
             JvmGameTest play = new JvmGameTest(assets, new File(work, "data"));
             play.playTheTutorialStage(services, newestVersion(assets));
-            play.mRenderer.destroy();
+            play.end();
+            effectsStopPauseAndResume(assets);
+            brokenSoundsComeBackAsErrors(assets, work);
             new JvmGameTest(assets, new File(work, "data")).backAtTheTitleFinishes();
         } catch (Failure e) {
             System.err.println("jvm test: FAILED: " + e.getMessage());

@@ -25,15 +25,18 @@ public class GameRenderer implements GLSurfaceView.Renderer {
     private final String mAssetsDir;
     private final String mDataDir;
     private final boolean mDrawWithGl;
+    private final GameAudio mAudio;
     private final Listener mListener;
     private boolean mRunning;
     private long mLastFrameNanos;
 
-    // `drawWithGl` false runs the game without drawing (a test on a machine without EGL).
-    public GameRenderer(String assetsDir, String dataDir, boolean drawWithGl, Listener listener) {
+    // `drawWithGl` false runs the game without drawing (a test on a machine without EGL). `audio` plays the
+    // game's sounds (its owner releases it after destroy()); null runs the game silent.
+    public GameRenderer(String assetsDir, String dataDir, boolean drawWithGl, GameAudio audio, Listener listener) {
         mAssetsDir = assetsDir;
         mDataDir = dataDir;
         mDrawWithGl = drawWithGl;
+        mAudio = audio;
         mListener = listener;
     }
 
@@ -53,7 +56,7 @@ public class GameRenderer implements GLSurfaceView.Renderer {
             nativeResize(width, height);
             return;
         }
-        String error = nativeInit(mAssetsDir, mDataDir, width, height, mDrawWithGl);
+        String error = nativeInit(mAssetsDir, mDataDir, width, height, mDrawWithGl, mAudio);
         if (error != null) {
             mListener.onGameFailed(error);
             return;
@@ -119,7 +122,8 @@ public class GameRenderer implements GLSurfaceView.Renderer {
 
     // ---- the embedding, in libquimbelpuzzle.so
     // Answers null when the game runs, or why it could not start (a missing or wrong folder).
-    static native String nativeInit(String assetsDir, String dataDir, int width, int height, boolean drawWithGl);
+    static native String nativeInit(String assetsDir, String dataDir, int width, int height, boolean drawWithGl,
+                                    GameAudio audio);
     static native void nativeResize(int width, int height);
     // Answers false once the game asks to quit.
     static native boolean nativeDrawFrame(double elapsedSeconds);

@@ -1,7 +1,8 @@
 // The host activity of Quimbel Puzzle: a full-screen GLSurfaceView whose renderer runs the game from the
-// native library, the input and lifecycle events queued onto the GL thread, and the static methods the
-// game calls for ads, sharing and analytics. Those are answered by the app's HostServices; the outcome of a
-// rewarded video goes back to the game through the nine native reports, always on the GL thread.
+// native library with its sounds played by GameAudio, the input and lifecycle events queued onto the GL
+// thread, and the static methods the game calls for ads, sharing and analytics. Those are answered by the
+// app's HostServices; the outcome of a rewarded video goes back to the game through the nine native
+// reports, always on the GL thread.
 //
 // Keep this class, its static host methods and its native methods under their names (ProGuard/R8): the
 // game finds them by name and signature.
@@ -28,6 +29,7 @@ public class MainActivity extends Activity implements GameRenderer.Listener {
 
     private GLSurfaceView mView;
     private GameRenderer mRenderer;
+    private GameAudio mAudio;
 
     // The app's ad, analytics and sharing integration; set before the game starts.
     public static void setServices(HostServices services) {
@@ -44,9 +46,10 @@ public class MainActivity extends Activity implements GameRenderer.Listener {
             onGameFailed("quimbel-puzzle: the packaged assets cannot be unpacked: " + e.getMessage());
             return;
         }
-        GameRenderer renderer = new GameRenderer(assets.getPath(), new File(getFilesDir(), "data").getPath(),
-                                                 true, this);
         GLSurfaceView view = new GLSurfaceView(this);
+        mAudio = new GameAudio(view::queueEvent);
+        GameRenderer renderer = new GameRenderer(assets.getPath(), new File(getFilesDir(), "data").getPath(),
+                                                 true, mAudio, this);
         view.setEGLContextClientVersion(2);
         view.setEGLConfigChooser(8, 8, 8, 8, 24, 8);  // colour 8/8/8/8, depth 24, stencil 8
         view.setPreserveEGLContextOnPause(true);
@@ -87,7 +90,13 @@ public class MainActivity extends Activity implements GameRenderer.Listener {
 
     @Override
     protected void onDestroy() {
-        if (mView != null) mView.queueEvent(mRenderer::destroy);
+        if (mView != null) {
+            final GameAudio audio = mAudio;
+            mView.queueEvent(() -> {
+                mRenderer.destroy();
+                if (audio != null) audio.release();
+            });
+        }
         if (sActivity == this) sActivity = null;
         super.onDestroy();
     }
