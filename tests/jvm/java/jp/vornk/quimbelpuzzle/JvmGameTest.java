@@ -34,13 +34,16 @@ public final class JvmGameTest {
     private static final int WIDTH = 750, HEIGHT = 1334;  // one pixel per design unit
     private static final double FRAME = 1.0 / 60;
 
-    // Records what the game asked for; answers each rewarded video as a user who watched it to the end.
+    // Records what the game asked for, and the music's volume while a video shows; answers each rewarded
+    // video as a user who watched it to the end.
     static final class RecordingServices implements HostServices {
         final List<String> calls = Collections.synchronizedList(new ArrayList<>());
+        volatile float musicVolumeDuringVideo = -1;
 
         @Override public void showInterstitial() { calls.add("interstitial"); }
         @Override public void showRewardedVideo(Video video, VideoReports reports) {
             calls.add("video " + video);
+            musicVolumeDuringVideo = theMusic().volume();
             reports.rewarded(video);
             reports.closed(video);
         }
@@ -202,6 +205,7 @@ public final class JvmGameTest {
 
     void playTheTutorialStage(RecordingServices services, String version) throws InterruptedException {
         titleMusicHoldsWhileTheAppIsPaused();
+        step(30);
         tap(375, 667, 1);  // the title
         // The worker applies the versions, then the first settings (the area shown, the hearts' clock).
         stepUntil(() -> stored("IsInitVersion_" + version, "true") && storedLine("1\t"), 60,
@@ -229,6 +233,9 @@ public final class JvmGameTest {
         tap(495, 403.5f, 62);  // yes: the game asks for the video, which is watched
         check(services.calls.contains("video HINT"), "the game asked the activity for the hint video: " + services.calls);
         tap(495, 383.5f, 62);  // the thanks, after the native reports reached the game
+        check(services.musicVolumeDuringVideo == 0f && theMusic().volume() == 0.5f,
+              "the music is muted while the video shows and comes back after it: "
+                  + services.musicVolumeDuringVideo + ", then " + theMusic().volume());
         key(KeyEvent.KEYCODE_BACK, 40);  // Back closes the hint's pages
         tap(560, 1263, 62);  // the hint is open now: its pages show without another video
         check(services.calls.stream().filter(c -> c.equals("video HINT")).count() == 1,
@@ -283,7 +290,7 @@ public final class JvmGameTest {
     // A copy of the package folder made of links, with the sound file `broken` missing (null bytes) or
     // replaced by the bytes given.
     static File packageWith(String assets, File to, String broken, byte[] bytes) throws IOException {
-        Path from = new File(assets).toPath();
+        Path from = new File(assets).getAbsoluteFile().toPath();
         try (var files = Files.walk(from)) {
             for (Path file : (Iterable<Path>) files::iterator) {
                 if (Files.isDirectory(file)) continue;
