@@ -127,7 +127,7 @@ public final class GameAudio {
     public void stop(int id) {
         MediaPlayer music = mMusic.remove(id);
         if (music != null) {
-            music.stop();
+            inAnyState(music::stop);
             music.release();
         }
         Effect effect = mEffects.remove(id);
@@ -144,7 +144,7 @@ public final class GameAudio {
         if (mPaused) return;
         mPaused = true;
         for (MediaPlayer music : mMusic.values())
-            if (music.isPlaying()) music.pause();
+            if (music.isPlaying()) inAnyState(music::pause);  // pausing a player never started is an error
         long now = System.nanoTime();
         for (Effect effect : mEffects.values()) {
             if (effect.stream == 0) continue;
@@ -156,7 +156,7 @@ public final class GameAudio {
     public void resumeAll() {
         if (!mPaused) return;
         mPaused = false;
-        for (MediaPlayer music : mMusic.values()) music.start();
+        for (MediaPlayer music : mMusic.values()) inAnyState(music::start);
         long now = System.nanoTime();
         for (Effect effect : mEffects.values()) {
             if (effect.stream == 0) continue;
@@ -258,6 +258,16 @@ public final class GameAudio {
         }
         mMusic.put(id, music);
         return null;
+    }
+
+    // A player that met a decoding error refuses to be started, paused or stopped: it stays silent, and the
+    // others still follow.
+    private static void inAnyState(Runnable call) {
+        try {
+            call.run();
+        } catch (IllegalStateException e) {
+            // Nothing to hold or go on with.
+        }
     }
 
     // Effects whose length has passed, dropped so the table keeps only what may still sound.
