@@ -27,6 +27,8 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
+import java.util.Map;
+import java.util.TreeMap;
 import java.util.concurrent.ConcurrentLinkedQueue;
 import java.util.function.BooleanSupplier;
 
@@ -185,6 +187,15 @@ public final class JvmGameTest {
         return players.get(0);
     }
 
+    // Which scene the game shows, as its sound tells it: the music now and how often each effect played.
+    static String soundsSoFar() {
+        List<String> music = new ArrayList<>();
+        for (MediaPlayer p : MediaPlayer.unreleased()) music.add(new File(p.dataSource()).getName());
+        Map<String, Integer> effects = new TreeMap<>();
+        for (SoundPool.Stream e : SoundPool.streams()) effects.merge(new File(e.path).getName(), 1, Integer::sum);
+        return "music " + music + ", effects played " + effects;
+    }
+
     static boolean playing(String track) {
         for (MediaPlayer p : MediaPlayer.unreleased())
             if (p.isPlaying() && p.dataSource().endsWith(track)) return true;
@@ -216,7 +227,7 @@ public final class JvmGameTest {
         // these places take no tap.
         step(300);
         for (int round = 0; !storedLine("100_"); ++round) {
-            if (round == 20) throw new Failure("the tutorial stage's guide read within 20 rounds");
+            if (round == 20) throw new Failure("the tutorial stage's guide read within 20 rounds; " + soundsSoFar());
             tap(495, 383.5f, 40);  // the invitation's button
             tap(375, 400, 190);  // the stage square: the puzzle opens with its guide
             for (int page = 0; page < 6; ++page) tap(610, 513.5f, 43);
