@@ -221,10 +221,13 @@ public final class JvmGameTest {
         // The worker applies the versions, then the first settings (the area shown, the hearts' clock).
         stepUntil(() -> stored("IsInitVersion_" + version, "true") && storedLine("1\t"), 60,
                   "data version " + version + " applied");
-        // The fade to the tutorial area, where the sushi walks in (its pace is random) and invites to the
-        // stage: its button, the stage square, the six guide pages, the guide's and the square tutorial's
-        // close buttons, again until the game has stored that the square tutorial was shown. Out of turn
-        // these places take no tap.
+        // The fade to the tutorial area, which may wait on the worker for longer than the rounds below take
+        // (frames here are much faster than real time); the area stops the title's music once its fade has
+        // finished. There the sushi walks in (its pace is random) and invites to the stage: its button, the
+        // stage square, the six guide pages, the guide's and the square tutorial's close buttons, again
+        // until the game has stored that the square tutorial was shown. Out of turn these places take no
+        // tap.
+        stepUntil(() -> !playing("/audio/bgm/bgm_title.mp3"), 60, "the tutorial area shown (the title's music stopped)");
         step(300);
         for (int round = 0; !storedLine("100_"); ++round) {
             if (round == 20) throw new Failure("the tutorial stage's guide read within 20 rounds; " + soundsSoFar());
