@@ -1,6 +1,7 @@
 // The solver's packed states and their set: a key must bring back its state exactly and tell every
 // state apart, with the obstacles kept as a rank and, where there are too many for that, as a bitmap;
-// the set must find every key through all its growth and refuse one key past its limit.
+// the set must find every key, with the value stored beside it, through all its growth and refuse one
+// key past its limit.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -65,7 +66,7 @@ TEST(StateStoreTest, FindsEveryKeyThroughItsGrowthUpToItsLimit) {
     for (const size_t limit : {size_t(20'000), StateStore::kMostKeys}) {
         SCOPED_TRACE(limit);
         const size_t keys = std::min<size_t>(limit, 20'000);
-        StateStore store(5, limit);
+        StateStore store(5, 2, limit);
         auto keyOf = [](uint32_t n) {
             std::string k(5, '\0');
             for (int b = 0; b < 4; ++b) k[size_t(b)] = char((n * 2654435761u) >> (8 * b));
@@ -77,12 +78,16 @@ TEST(StateStoreTest, FindsEveryKeyThroughItsGrowthUpToItsLimit) {
         for (uint32_t n = 0; n < keys; ++n) {
             ASSERT_EQ(store.insert(bytes(keyOf(n)), added), n);
             ASSERT_TRUE(added);
+            ASSERT_EQ(store.value(n)[0] | store.value(n)[1], 0) << "a new key's value is zero";
+            store.value(n)[0] = uint8_t(n);
+            store.value(n)[1] = uint8_t(n >> 8);
         }
         for (uint32_t n = 0; n < keys; ++n) {
             ASSERT_EQ(store.find(bytes(keyOf(n))), n);
             ASSERT_EQ(store.insert(bytes(keyOf(n)), added), n);
             ASSERT_FALSE(added);
             ASSERT_EQ(std::string(reinterpret_cast<const char*>(store.key(n)), 5), keyOf(n));
+            ASSERT_EQ(store.value(n)[0] | store.value(n)[1] << 8, int(n & 0xFFFF));
         }
         EXPECT_EQ(store.find(bytes(keyOf(uint32_t(keys)))), StateStore::kNone);
         EXPECT_EQ(store.size(), keys);

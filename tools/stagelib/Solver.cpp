@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 
 #include "stagelib/StateCodec.h"
 #include "stagelib/StateStore.h"
@@ -67,7 +66,7 @@ public:
           mOptions(options),
           mMaxStates(std::clamp<size_t>(options.maxStates, 1, StateStore::kMostKeys)),
           mCodec(board),
-          mStore(mCodec.keySize(), mMaxStates),
+          mStore(mCodec.keySize(), sizeof(uint16_t), mMaxStates),
           mKey(mCodec.keySize()),
           mMoveKeys(4 * mCodec.keySize()) {}
 
@@ -98,8 +97,8 @@ public:
 
 private:
     size_t bytes() const {
-        return mStore.bytes() + mDist.capacity() * sizeof(uint16_t) + mExpanded.capacity() / 8 +
-               mVisited.capacity() / 8;
+        return mStore.bytes() + mExpanded.capacity() / 8 + mVisited.capacity() / 8 +
+               mLowered.capacity() * sizeof(uint32_t);
     }
 
     uint8_t* moveKey(int flick) { return &mMoveKeys[size_t(flick) * mCodec.keySize()]; }
@@ -107,10 +106,20 @@ private:
     uint32_t add(const uint8_t* key, bool& added) {
         const uint32_t index = mStore.insert(key, added);
         if (added) {
-            mDist.push_back(kUnreached);
+            setDist(index, kUnreached);
             mExpanded.push_back(false);
         }
         return index;
+    }
+    // The distance lies in the state's record, beside its key.
+    int dist(uint32_t index) const {
+        uint16_t d;
+        std::memcpy(&d, mStore.value(index), sizeof d);
+        return d;
+    }
+    void setDist(uint32_t index, int d) {
+        const uint16_t value = uint16_t(d);
+        std::memcpy(mStore.value(index), &value, sizeof value);
     }
     uint32_t find(const State& s) {
         mCodec.encode(s, mKey.data());
@@ -122,68 +131,85 @@ private:
         return s;
     }
 
+    // Layer by layer: every state at distance d is expanded before any at d + 1. A layer's states are
+    // found by scanning the indices, since a state's distance is known when it is added: d + 1 for a
+    // counted move from layer d, d for an uncounted one, and later lowered at most from d + 1 to d (by an
+    // uncounted move met after the counted one). So layer d's states were all added from the start of
+    // layer d - 1 on; those added during the scan lie ahead of it, and the few lowered behind it are
+    // expanded at once from a stack.
     void bfs() {
         bool added = false;
         mCodec.encode(startState(mBoard), mKey.data());
-        const uint32_t start = add(mKey.data(), added);
-        mDist[start] = 0;
-        std::deque<uint32_t> queue{start};
-        while (!queue.empty()) {
-            const uint32_t u = queue.front();
-            queue.pop_front();
-            if (mExpanded[u]) continue;  // met again at a smaller distance and expanded then
-            mExpanded[u] = true;
-            const int d = mDist[u];
-            if (d >= mBest) break;  // everything left costs at least as much as the goal found
-            if (mOptions.limit >= 0 && d >= mOptions.limit) continue;  // failed at the step count
-            // All four moves first, the table slots of the states to add fetched together, so that the
-            // cache misses of a large table overlap.
-            const State s = load(u);
-            MoveResult moves[4];
-            bool keep[4];
-            for (int flick = 0; flick < 4; ++flick) {
-                State next = s;
-                const MoveResult r = moves[flick] = playFlick(mBoard, next, flick);
-                // Off the goal, reaching the step count fails, and so does a piece that cannot move.
-                keep[flick] = (r.kind == MoveResult::PUSH || r.kind == MoveResult::SLIDE) &&
-                              !(mOptions.limit >= 0 && d + (r.counted ? 1 : 0) >= mOptions.limit) &&
-                              canMoveAny(mBoard, next);
-                if (!keep[flick]) continue;
-                mCodec.encode(next, moveKey(flick));
-                mStore.prefetch(moveKey(flick));
-            }
-            for (int flick = 0; flick < 4; ++flick) {
-                const MoveResult r = moves[flick];
-                const int cost = d + (r.counted ? 1 : 0);
-                if (r.kind == MoveResult::GOAL) {
-                    mBest = std::min(mBest, cost);
-                    continue;
+        setDist(add(mKey.data(), added), 0);
+        size_t from = 0;  // where the additions of the layer before began
+        const auto belowStepCount = [&](int d) { return mOptions.limit < 0 || d < mOptions.limit; };
+        for (int d = 0; d <= mDeepest && d < mBest && belowStepCount(d); ++d) {
+            const size_t layerFrom = from;
+            from = mStore.size();
+            for (size_t i = layerFrom; i < mStore.size(); ++i) {
+                if (mExpanded[i] || dist(uint32_t(i)) != d) continue;
+                mCursor = uint32_t(i);
+                if (!expand(mCursor)) return;
+                while (d < mBest && !mLowered.empty()) {
+                    const uint32_t u = mLowered.back();
+                    mLowered.pop_back();
+                    if (!mExpanded[u] && !expand(u)) return;
                 }
-                if (!keep[flick]) continue;
-                if (mStore.size() >= mMaxStates) {
-                    mAborted = mBest == kUnreached;
-                    return;
-                }
-                const uint32_t v = add(moveKey(flick), added);
-                if (cost < mDist[v]) {
-                    mDist[v] = uint16_t(cost);
-                    if (r.counted) {
-                        queue.push_back(v);
-                    } else {
-                        queue.push_front(v);
-                    }
-                }
+                if (d >= mBest) return;  // an uncounted move reached the goal: nothing left costs less
             }
         }
+    }
+
+    // Adds the state's moves; false when the search gives up at the state limit.
+    bool expand(uint32_t u) {
+        mExpanded[u] = true;
+        const int d = dist(u);
+        // All four moves first, the table slots of the states to add fetched together, so that the
+        // cache misses of a large table overlap.
+        const State s = load(u);
+        MoveResult moves[4];
+        bool keep[4];
+        for (int flick = 0; flick < 4; ++flick) {
+            State next = s;
+            const MoveResult r = moves[flick] = playFlick(mBoard, next, flick);
+            // Off the goal, reaching the step count fails, and so does a piece that cannot move.
+            keep[flick] = (r.kind == MoveResult::PUSH || r.kind == MoveResult::SLIDE) &&
+                          !(mOptions.limit >= 0 && d + (r.counted ? 1 : 0) >= mOptions.limit) &&
+                          canMoveAny(mBoard, next);
+            if (!keep[flick]) continue;
+            mCodec.encode(next, moveKey(flick));
+            mStore.prefetch(moveKey(flick));
+        }
+        for (int flick = 0; flick < 4; ++flick) {
+            const MoveResult r = moves[flick];
+            const int cost = d + (r.counted ? 1 : 0);
+            if (r.kind == MoveResult::GOAL) {
+                mBest = std::min(mBest, cost);
+                continue;
+            }
+            if (!keep[flick]) continue;
+            if (mStore.size() >= mMaxStates) {
+                mAborted = mBest == kUnreached;
+                return false;
+            }
+            bool added = false;
+            const uint32_t v = add(moveKey(flick), added);
+            if (cost < dist(v)) {
+                setDist(v, cost);
+                mDeepest = std::max(mDeepest, cost);
+                if (!added && v < mCursor) mLowered.push_back(v);
+            }
+        }
+        return true;
     }
 
     // The next state along an optimal path, or kNone: the flick keeps the distance consistent and stays
     // below the goal's distance.
     uint32_t optimalNext(uint32_t u, const State& next, const MoveResult& r) {
-        const int cost = mDist[u] + (r.counted ? 1 : 0);
+        const int cost = dist(u) + (r.counted ? 1 : 0);
         if (cost >= mBest) return StateStore::kNone;
         const uint32_t v = find(next);
-        if (v == StateStore::kNone || mDist[v] != cost) return StateStore::kNone;
+        if (v == StateStore::kNone || dist(v) != cost) return StateStore::kNone;
         return v;
     }
 
@@ -219,7 +245,7 @@ private:
             }
             if (r.kind == MoveResult::GOAL) {
                 // The hint stops at the goal, or (after a jump onto it) simply stands there.
-                if (mDist[f.node] + 1 == mBest && (!sameInHint || onGoal(mBoard, hinted))) {
+                if (dist(f.node) + 1 == mBest && (!sameInHint || onGoal(mBoard, hinted))) {
                     out = path;
                     out.push_back(flick);
                     return true;
@@ -248,7 +274,7 @@ private:
         // The pairs met: the state's index, the hint's board, its count and flags.
         const size_t boardAt = sizeof(uint32_t), countAt = boardAt + mCodec.keySize();
         std::vector<uint8_t> pair(countAt + 3);
-        StateStore seen(pair.size(), std::min(mOptions.hintBudget, StateStore::kMostKeys - 1) + 1);
+        StateStore seen(pair.size(), 0, std::min(mOptions.hintBudget, StateStore::kMostKeys - 1) + 1);
         auto visit = [&](uint32_t node, const HintTrack& h) {
             std::memcpy(pair.data(), &node, sizeof node);
             mCodec.encode(h.state, pair.data() + boardAt);
@@ -279,7 +305,7 @@ private:
             HintTrack hint = f.hint;
             if (!hint.flick(mBoard, flick, mBest)) continue;
             if (r.kind == MoveResult::GOAL) {
-                if (mDist[f.node] + 1 == mBest && hint.cleared(mBoard, mBest)) {
+                if (dist(f.node) + 1 == mBest && hint.cleared(mBoard, mBest)) {
                     out = path;
                     out.push_back(flick);
                     return true;
@@ -301,8 +327,10 @@ private:
     StateStore mStore;
     std::vector<uint8_t> mKey;
     std::vector<uint8_t> mMoveKeys;  // the keys of one state's four moves
-    std::vector<uint16_t> mDist;
     std::vector<bool> mExpanded;
+    std::vector<uint32_t> mLowered;  // states lowered to the layer's distance behind its scan
+    uint32_t mCursor = 0;            // the state the layer's scan is at
+    int mDeepest = 0;                // the largest distance given so far
     std::vector<bool> mVisited;
     int mBest = kUnreached;
     bool mAborted = false;

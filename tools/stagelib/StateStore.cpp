@@ -1,9 +1,10 @@
-// The key array and its probing table.
+// The record blocks and their probing table.
 #include "stagelib/StateStore.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -18,8 +19,8 @@ size_t slotsFor(size_t keys) {
 
 }  // namespace
 
-StateStore::StateStore(size_t keySize, size_t maxKeys)
-    : mKeySize(keySize), mMaxKeys(std::clamp<size_t>(maxKeys, 1, kMostKeys)) {
+StateStore::StateStore(size_t keySize, size_t valueSize, size_t maxKeys)
+    : mKeySize(keySize), mRecordSize(keySize + valueSize), mMaxKeys(std::clamp<size_t>(maxKeys, 1, kMostKeys)) {
     const int indexBits = int(std::bit_width(uint64_t(mMaxKeys)));  // index + 1 <= mMaxKeys
     mIndexMask = indexBits >= 32 ? UINT32_MAX : (uint32_t(1) << indexBits) - 1;
     mTable.assign(std::min<size_t>(1024, slotsFor(mMaxKeys)), 0);
@@ -71,13 +72,17 @@ uint32_t StateStore::insert(const uint8_t* k, bool& added) {
         slot = probe(k, h);
     }
     const uint32_t index = uint32_t(mCount++);
-    mKeys.insert(mKeys.end(), k, k + mKeySize);
+    if ((index & kBlockMask) == 0) {
+        mBlocks.push_back(std::make_unique_for_overwrite<uint8_t[]>(mRecordSize << kBlockBits));
+    }
+    std::memcpy(record(index), k, mKeySize);
+    std::memset(value(index), 0, mRecordSize - mKeySize);
     mTable[slot] = tag(h) | (index + 1);
     return index;
 }
 
 // Twice the slots, or just enough for the most keys allowed; the old table goes first, and the keys are
-// placed again in index order, read straight through their array. The slots are random places in a large
+// placed again in index order, read straight through their blocks. The slots are random places in a large
 // table, so each is fetched some keys ahead of its use.
 void StateStore::grow() {
     const size_t slots = std::min(mTable.size() * 2, slotsFor(mMaxKeys));

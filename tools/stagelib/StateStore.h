@@ -1,12 +1,16 @@
 // A set of fixed-size byte keys (the solver's packed states), each known by its index, the order it was
-// added in. The keys lie side by side in one array; an open-addressing table of 32-bit entries finds
-// them. An entry holds the index and, in the bits the index does not need, a few bits of the key's hash,
-// so that a probe compares keys (a cache miss on a large set) almost only for the key it looks for. The
-// table stays at most three quarters full and never grows beyond what the most keys allowed need.
+// added in, and each with a few bytes of value beside it (the solver's distance), so that finding a key
+// brings its value into the cache with it. The records (key, then value) lie side by side in blocks of a
+// fixed number, so the set grows without copying them and without holding room for more than one block
+// ahead. An open-addressing table of 32-bit entries finds them. An entry holds the index and, in the bits
+// the index does not need, a few bits of the key's hash, so that a probe compares keys (a cache miss on a
+// large set) almost only for the key it looks for. The table stays at most three quarters full and never
+// grows beyond what the most keys allowed need.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace stagetool {
@@ -16,10 +20,13 @@ public:
     static constexpr uint32_t kNone = UINT32_MAX;
     static constexpr size_t kMostKeys = size_t(3) << 29;  // keeps the table's slots well within 32 bits
 
-    // Holds up to `maxKeys` keys (at least one, at most kMostKeys).
-    StateStore(size_t keySize, size_t maxKeys);
+    // Holds up to `maxKeys` keys (at least one, at most kMostKeys), each with `valueSize` bytes of value.
+    StateStore(size_t keySize, size_t valueSize, size_t maxKeys);
     size_t size() const { return mCount; }
-    const uint8_t* key(uint32_t index) const { return mKeys.data() + size_t(index) * mKeySize; }
+    const uint8_t* key(uint32_t index) const { return record(index); }
+    // The key's value bytes, zero when the key was added.
+    uint8_t* value(uint32_t index) { return record(index) + mKeySize; }
+    const uint8_t* value(uint32_t index) const { return record(index) + mKeySize; }
     // The index of the key, or kNone.
     uint32_t find(const uint8_t* key) const;
     // Starts fetching the key's first slot into the cache, for a find or insert soon after.
@@ -28,9 +35,17 @@ public:
     // new key would be one more than `maxKeys`.
     uint32_t insert(const uint8_t* key, bool& added);
     // Bytes held, for the memory report.
-    size_t bytes() const { return mKeys.capacity() + mTable.capacity() * sizeof(uint32_t); }
+    size_t bytes() const {
+        return mBlocks.size() * (mRecordSize << kBlockBits) + mTable.capacity() * sizeof(uint32_t);
+    }
 
 private:
+    static constexpr int kBlockBits = 13;
+    static constexpr uint32_t kBlockMask = (uint32_t(1) << kBlockBits) - 1;
+
+    uint8_t* record(uint32_t index) const {
+        return mBlocks[index >> kBlockBits].get() + size_t(index & kBlockMask) * mRecordSize;
+    }
     uint64_t hash(const uint8_t* key) const;
     // The slot a probe starts at: the hash's high half scaled to the table.
     size_t home(uint64_t h) const { return size_t(((h >> 32) * mTable.size()) >> 32); }
@@ -41,10 +56,11 @@ private:
     void grow();
 
     size_t mKeySize;
+    size_t mRecordSize;
     size_t mMaxKeys;
     uint32_t mIndexMask;  // the entry's bits for index + 1; the others hold the tag
     size_t mCount = 0;
-    std::vector<uint8_t> mKeys;
+    std::vector<std::unique_ptr<uint8_t[]>> mBlocks;
     std::vector<uint32_t> mTable;  // 0 for an empty slot
 };
 
