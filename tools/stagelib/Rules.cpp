@@ -170,13 +170,24 @@ public:
         moved(from);
     }
 
-    // The walking obstacles' step after a slide, in scan order with waiting for those further on.
+    // The cells the walking obstacles stand on, in scan order; the count.
+    int walkerCells(std::array<uint8_t, kMaxWalkers>& out) const {
+        int count = 0;
+        forEachTop(s, b.cells, kWalker, [&](int i) { out[size_t(count++)] = uint8_t(i); });
+        return count;
+    }
+
+    // The walking obstacles' step after a slide, in scan order with waiting for those further on. The
+    // scan visits the cells that held one as it began: a step into a cell further on marks it done.
     void prepareNextMove(int c) {
         if (b.walkerStart.empty()) return;
         std::array<uint8_t, kMaxCells> done{};
         std::array<int, kMaxCells> waiting;
         size_t waitingCount = 0;
-        for (int i = 0; i < b.cells; ++i) {
+        std::array<uint8_t, kMaxWalkers> walkers;
+        const int walkerCount = walkerCells(walkers);
+        for (int w = 0; w < walkerCount; ++w) {
+            const int i = walkers[size_t(w)];
             if (done[size_t(i)] || !isWalker(i)) continue;
             const int next = getDirectionIndex(i, walkerDirection(i));
             if (isCanSlipIndex(next, c)) {
@@ -224,8 +235,11 @@ public:
                 plan[size_t(i)] = next;
             }
         };
-        for (int i = 0; i < b.cells; ++i) {
-            if (!isWalker(i) || plan[size_t(i)] >= 0) continue;
+        std::array<uint8_t, kMaxWalkers> walkers;
+        const int walkerCount = walkerCells(walkers);
+        for (int w = 0; w < walkerCount; ++w) {
+            const int i = walkers[size_t(w)];
+            if (plan[size_t(i)] >= 0) continue;
             const int next = getDirectionIndex(i, walkerDirection(i));
             if (isCanSlipIndex(next, c)) {
                 plan[size_t(i)] = next;

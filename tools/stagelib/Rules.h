@@ -12,7 +12,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,23 @@ struct State {
 };
 
 State startState(const Board& board);
+
+// Calls f(cell) for each of the first `cells` cells whose top is at least `least` (kCrap: anything on it,
+// kWalker: a walking obstacle), in cell order. Most cells are empty, so it looks at eight a step.
+template <class F>
+void forEachTop(const State& s, int cells, uint8_t least, F&& f) {
+    static_assert(kWalker + kMaxWalkers <= 0x80 && kCrap == 1 && kWalker == 2);
+    const uint64_t keep = least >= kWalker ? 0xFEFEFEFEFEFEFEFEull : ~uint64_t(0);
+    for (int base = 0; base < cells; base += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.top.data() + base, sizeof word);
+        for (word &= keep; word;) {
+            const int byte = std::countr_zero(word) / 8;
+            if (base + byte < cells) f(base + byte);
+            word &= ~(uint64_t(0xFF) << (byte * 8));
+        }
+    }
+}
 
 // A walking obstacle's list as the game reads it: pieces between commas, blanks around a piece allowed,
 // each a decimal number. False for an empty list or another piece (the game builds no obstacle then).

@@ -103,8 +103,8 @@ private:
 
     uint8_t* moveKey(int flick) { return &mMoveKeys[size_t(flick) * mCodec.keySize()]; }
 
-    uint32_t add(const uint8_t* key, bool& added) {
-        const uint32_t index = mStore.insert(key, added);
+    uint32_t add(const uint8_t* key, uint64_t hash, bool& added) {
+        const uint32_t index = mStore.insert(key, hash, added);
         if (added) {
             setDist(index, kUnreached);
             mExpanded.push_back(false);
@@ -140,7 +140,7 @@ private:
     void bfs() {
         bool added = false;
         mCodec.encode(startState(mBoard), mKey.data());
-        setDist(add(mKey.data(), added), 0);
+        setDist(add(mKey.data(), mStore.hash(mKey.data()), added), 0);
         size_t from = 0;  // where the additions of the layer before began
         const auto belowStepCount = [&](int d) { return mOptions.limit < 0 || d < mOptions.limit; };
         for (int d = 0; d <= mDeepest && d < mBest && belowStepCount(d); ++d) {
@@ -169,6 +169,7 @@ private:
         const State s = load(u);
         MoveResult moves[4];
         bool keep[4];
+        uint64_t hashes[4];
         for (int flick = 0; flick < 4; ++flick) {
             State next = s;
             const MoveResult r = moves[flick] = playFlick(mBoard, next, flick);
@@ -178,7 +179,8 @@ private:
                           canMoveAny(mBoard, next);
             if (!keep[flick]) continue;
             mCodec.encode(next, moveKey(flick));
-            mStore.prefetch(moveKey(flick));
+            hashes[flick] = mStore.hash(moveKey(flick));
+            mStore.prefetch(hashes[flick]);
         }
         for (int flick = 0; flick < 4; ++flick) {
             const MoveResult r = moves[flick];
@@ -193,7 +195,7 @@ private:
                 return false;
             }
             bool added = false;
-            const uint32_t v = add(moveKey(flick), added);
+            const uint32_t v = add(moveKey(flick), hashes[flick], added);
             if (cost < dist(v)) {
                 setDist(v, cost);
                 mDeepest = std::max(mDeepest, cost);

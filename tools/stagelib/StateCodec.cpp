@@ -94,18 +94,25 @@ void StateCodec::encode(const State& s, uint8_t* out) const {
     BitWriter bits(out);
     bits.put(uint64_t(s.piece), mCellBits);
     std::array<uint8_t, kMaxWalkers> walkerCell{};
-    uint64_t rank = 0;
-    size_t craps = 0;
-    for (int i = 0; i < mCells; ++i) {
-        const uint8_t top = s.top[size_t(i)];
-        if (top >= kWalker) walkerCell[top - kWalker] = uint8_t(i);
-        if (!mRankCraps) {
+    if (mRankCraps) {
+        uint64_t rank = 0;
+        size_t craps = 0;
+        forEachTop(s, mCells, kCrap, [&](int i) {
+            const uint8_t top = s.top[size_t(i)];
+            if (top >= kWalker) {
+                walkerCell[top - kWalker] = uint8_t(i);
+            } else {
+                rank += choose(i, ++craps);
+            }
+        });
+        bits.put(rank, mRankBits);
+    } else {
+        for (int i = 0; i < mCells; ++i) {
+            const uint8_t top = s.top[size_t(i)];
+            if (top >= kWalker) walkerCell[top - kWalker] = uint8_t(i);
             bits.put(top == kCrap, 1);
-        } else if (top == kCrap) {
-            rank += choose(i, ++craps);
         }
     }
-    if (mRankCraps) bits.put(rank, mRankBits);
     for (const int c : mCracks) bits.put(s.broken[size_t(c)] != 0, 1);
     for (size_t k = 0; k < mWalkerListBits.size(); ++k) {
         bits.put(walkerCell[k], mCellBits);

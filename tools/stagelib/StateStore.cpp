@@ -36,11 +36,29 @@ uint64_t StateStore::hash(const uint8_t* key) const {
         h ^= h >> 29;
     }
     uint64_t tail = 0;
-    std::memcpy(&tail, key + i, mKeySize - i);
+    if (i < mKeySize) {
+        // The last eight bytes (some hashed above too): a fixed-size load instead of a copy of the rest.
+        if (mKeySize >= 8) {
+            std::memcpy(&tail, key + mKeySize - 8, 8);
+        } else {
+            std::memcpy(&tail, key, mKeySize);
+        }
+    }
     h = (h ^ tail) * 0xBF58476D1CE4E5B9ull;
     h ^= h >> 31;
     h *= 0x94D049BB133111EBull;
     return h ^ (h >> 32);
+}
+
+// Keys of 8 to 16 bytes, the usual, compare as two words that may overlap.
+bool StateStore::sameKey(const uint8_t* a, const uint8_t* b) const {
+    if (mKeySize < 8 || mKeySize > 16) return std::memcmp(a, b, mKeySize) == 0;
+    uint64_t a0, b0, a1, b1;
+    std::memcpy(&a0, a, 8);
+    std::memcpy(&b0, b, 8);
+    std::memcpy(&a1, a + mKeySize - 8, 8);
+    std::memcpy(&b1, b + mKeySize - 8, 8);
+    return a0 == b0 && a1 == b1;
 }
 
 size_t StateStore::probe(const uint8_t* k, uint64_t h) const {
@@ -49,7 +67,7 @@ size_t StateStore::probe(const uint8_t* k, uint64_t h) const {
     for (;; slot = next(slot)) {
         const uint32_t entry = mTable[slot];
         if (!entry) return slot;
-        if ((entry & ~mIndexMask) == t && std::memcmp(key((entry & mIndexMask) - 1), k, mKeySize) == 0)
+        if ((entry & ~mIndexMask) == t && sameKey(key((entry & mIndexMask) - 1), k))
             return slot;
     }
 }
@@ -59,8 +77,7 @@ uint32_t StateStore::find(const uint8_t* k) const {
     return entry ? (entry & mIndexMask) - 1 : kNone;
 }
 
-uint32_t StateStore::insert(const uint8_t* k, bool& added) {
-    const uint64_t h = hash(k);
+uint32_t StateStore::insert(const uint8_t* k, uint64_t h, bool& added) {
     size_t slot = probe(k, h);
     added = !mTable[slot];
     if (!added) return (mTable[slot] & mIndexMask) - 1;
@@ -86,7 +103,7 @@ uint32_t StateStore::insert(const uint8_t* k, bool& added) {
 // table, so each is fetched some keys ahead of its use.
 void StateStore::grow() {
     const size_t slots = std::min(mTable.size() * 2, slotsFor(mMaxKeys));
-    mTable = {};
+    std::vector<uint32_t>().swap(mTable);  // freed now: `= {}` would keep the old buffer until the assign
     mTable.assign(slots, 0);
     constexpr uint32_t kAhead = 16;
     uint64_t ahead[kAhead];

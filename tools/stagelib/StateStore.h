@@ -29,11 +29,14 @@ public:
     const uint8_t* value(uint32_t index) const { return record(index) + mKeySize; }
     // The index of the key, or kNone.
     uint32_t find(const uint8_t* key) const;
-    // Starts fetching the key's first slot into the cache, for a find or insert soon after.
-    void prefetch(const uint8_t* key) const { __builtin_prefetch(&mTable[home(hash(key))]); }
+    // The key's hash, for the calls that take it, when a key is both prefetched and inserted.
+    uint64_t hash(const uint8_t* key) const;
+    // Starts fetching the first slot of the key with hash `h` into the cache, for an insert soon after.
+    void prefetch(uint64_t h) const { __builtin_prefetch(&mTable[home(h)]); }
     // The index of the key, adding it when new (`added` tells which). Throws std::length_error when a
     // new key would be one more than `maxKeys`.
-    uint32_t insert(const uint8_t* key, bool& added);
+    uint32_t insert(const uint8_t* key, bool& added) { return insert(key, hash(key), added); }
+    uint32_t insert(const uint8_t* key, uint64_t h, bool& added);
     // Bytes held, for the memory report.
     size_t bytes() const {
         return mBlocks.size() * (mRecordSize << kBlockBits) + mTable.capacity() * sizeof(uint32_t);
@@ -46,7 +49,7 @@ private:
     uint8_t* record(uint32_t index) const {
         return mBlocks[index >> kBlockBits].get() + size_t(index & kBlockMask) * mRecordSize;
     }
-    uint64_t hash(const uint8_t* key) const;
+    bool sameKey(const uint8_t* a, const uint8_t* b) const;
     // The slot a probe starts at: the hash's high half scaled to the table.
     size_t home(uint64_t h) const { return size_t(((h >> 32) * mTable.size()) >> 32); }
     size_t next(size_t slot) const { return slot + 1 == mTable.size() ? 0 : slot + 1; }
