@@ -1,9 +1,15 @@
 // Small boards with hand-checked optima and solutions, one for each rule that changes the optimum, and
 // boards that cannot be cleared. Each hand solution is replayed through the game's own board, and the
-// solver's own solution must clear with the same count.
+// solver's own solution must clear with the same count. Random boards are held to a plain reference
+// search.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <queue>
+#include <random>
+
 #include "stagelib/Direction.h"
+#include "stagelib/Generator.h"
 #include "stagelib/Replay.h"
 #include "stagelib/Rules.h"
 #include "stagelib/Solver.h"
@@ -133,6 +139,82 @@ TEST(SolverTableTest, PrefersASolutionTheHintReplaysOnThePlayedBoards) {
     EXPECT_EQ(choice.optimal, 2);
     EXPECT_EQ(formatMoves(choice.solution), "R,U");
     EXPECT_EQ(choice.hint, HintFit::SAME);
+}
+
+// The search the solver's must agree with: Dijkstra over whole states in an ordered map. It expands
+// every state cheaper than the goal, so the states it meets are the solver's exactly.
+struct Reference {
+    int optimal = -1;
+    size_t states = 0;
+};
+Reference referenceSearch(const Board& board, int limit) {
+    auto keyOf = [](const State& s) {
+        std::string k(reinterpret_cast<const char*>(&s.piece), sizeof s.piece);
+        k.append(s.top.begin(), s.top.end());
+        k.append(s.broken.begin(), s.broken.end());
+        return k.append(s.walkerIndex.begin(), s.walkerIndex.end());
+    };
+    std::map<std::string, int> dist;
+    using Entry = std::pair<int, State>;
+    auto later = [](const Entry& a, const Entry& b) { return a.first > b.first; };
+    std::priority_queue<Entry, std::vector<Entry>, decltype(later)> open(later);
+    const State start = startState(board);
+    dist[keyOf(start)] = 0;
+    open.push({0, start});
+    int best = INT32_MAX;
+    while (!open.empty()) {
+        const auto [d, s] = open.top();
+        open.pop();
+        if (d >= best || (limit >= 0 && d >= limit)) break;
+        if (dist[keyOf(s)] < d) continue;
+        for (int flick = 0; flick < 4; ++flick) {
+            State next = s;
+            const MoveResult r = playFlick(board, next, flick);
+            const int cost = d + (r.counted ? 1 : 0);
+            if (r.kind == MoveResult::GOAL) best = std::min(best, cost);
+            if ((r.kind != MoveResult::PUSH && r.kind != MoveResult::SLIDE) || (limit >= 0 && cost >= limit) ||
+                !canMoveAny(board, next))
+                continue;
+            const auto [it, added] = dist.emplace(keyOf(next), cost);
+            if (added || cost < it->second) {
+                it->second = cost;
+                open.push({cost, next});
+            }
+        }
+    }
+    return {best == INT32_MAX ? -1 : best, dist.size()};
+}
+
+TEST(SolverTableTest, RandomBoardsMatchAPlainReferenceSearch) {
+    // Grounds and pushes make many uncounted moves, so a state's distance often drops after it was met;
+    // on the first board one drops when the search has already passed it.
+    std::vector<StageRecord> boards{stageOf("  R  c  N   .  c\n  .  C  Cc  .  c\n  @  c  aD  .  Jc\n"
+                                            "  N  .  G   R  aRRR\n  .  .  N   c  .\n  N  N  .   c  .\n")};
+    RandomBoardShape shape;
+    shape.width = 5;
+    shape.height = 6;
+    shape.kinds = {Kind::GROUND, Kind::ROCK, Kind::CRACK, Kind::JUMP, Kind::CRAP, Kind::ANIMAL};
+    shape.density = 0.45;
+    std::mt19937 random(5);
+    for (int n = 0; n < 60; ++n) boards.push_back(randomStage(random, shape, n + 1));
+    SolveOptions options;
+    options.checkHint = false;
+    for (size_t n = 0; n < boards.size(); ++n) {
+        SCOPED_TRACE("board " + std::to_string(n));
+        const Board board(boards[n]);
+        options.limit = n % 3 == 2 ? 6 : -1;
+        const Reference expected = referenceSearch(board, options.limit);
+        const SolveResult result = solve(board, options);
+        ASSERT_EQ(result.solved ? result.optimal : -1, expected.optimal);
+        ASSERT_EQ(result.states, expected.states);
+        if (!result.solved) continue;
+        State s = startState(board);
+        int count = 0;
+        MoveResult last;
+        for (const int flick : result.solution) count += (last = playFlick(board, s, flick)).counted;
+        ASSERT_EQ(last.kind, MoveResult::GOAL);
+        ASSERT_EQ(count, result.optimal);
+    }
 }
 
 }  // namespace
