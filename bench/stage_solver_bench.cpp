@@ -90,7 +90,7 @@ void BM_SolveLargeRandomBoards(benchmark::State& state) {
 // A board with no goal and more states than the default limit allows (three walking obstacles, eight
 // pushed ones, two cracks on 8 x 10), searched up to a limit: the search's speed and its memory per
 // state once its arrays are large. The argument is the limit in millions: 2, and the default 15 (some
-// 20 s and 350 MB).
+// 12 s and 250 MB).
 void BM_SolveToTheStateLimit(benchmark::State& state) {
     const stagetool::Board board(stagetool::parseStageText(R"(stage 1
 board

@@ -12,7 +12,7 @@ namespace stagetool {
 
 struct SolveOptions {
     int limit = -1;  // the step count: states at this count off the goal have failed; < 0: none
-    size_t maxStates = 15'000'000;  // the search gives up beyond this many states (some 20 bytes each)
+    size_t maxStates = 15'000'000;  // the search gives up beyond this many states (some 17 bytes each)
     bool checkHint = true;          // look for an optimal sequence the hint replays
     size_t hintBudget = 2'000'000;  // pairs of boards the search for a diverging one may visit
 };
