@@ -18,27 +18,31 @@ bool Scene::init() {
     return true;
 }
 
-void Scene::addBuildStep(std::function<void()> step) {
+void Scene::addBuildStep(std::function<void()> step, std::function<bool()> ready) {
     if (!step) return;
     if (!msSpreadBuilds) {
         step();
         return;
     }
-    mBuildSteps.push_back(std::move(step));
+    mBuildSteps.push_back({std::move(step), std::move(ready)});
+}
+
+void Scene::runNextStep() {
+    // Off the queue before it runs, so a step that throws is not run again by the next frame.
+    std::function<void()> step = std::move(mBuildSteps.front().run);
+    mBuildSteps.pop_front();
+    step();
 }
 
 bool Scene::runBuildStep() {
     if (mBuildSteps.empty()) return false;
-    // Off the queue before it runs, so a step that throws is not run again by the next frame.
-    std::function<void()> step = std::move(mBuildSteps.front());
-    mBuildSteps.pop_front();
-    step();
+    const std::function<bool()>& ready = mBuildSteps.front().ready;
+    if (!ready || ready()) runNextStep();
     return true;
 }
 
 void Scene::finishBuild() {
-    while (runBuildStep()) {
-    }
+    while (!mBuildSteps.empty()) runNextStep();
 }
 
 Layer* Layer::create() { return createAutoreleased<Layer>(); }

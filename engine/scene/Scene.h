@@ -16,14 +16,18 @@ namespace eng {
 // such step a frame during its first half, before the scene enters, and holds its covered middle until
 // every step has run, so the scene never shows half built. Off (the headless backend, the tests), a step
 // runs as soon as it is added, in the order it always did.
+//
+// A step may wait for work done elsewhere (a database write on its own thread): given `ready`, it runs
+// only in a frame where `ready` answers true, and the steps after it wait with it, so the fade holds its
+// middle without the game thread blocking. finishBuild runs it regardless; the step then waits itself.
 class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
 
-    void addBuildStep(std::function<void()> step);
+    void addBuildStep(std::function<void()> step, std::function<bool()> ready = {});
     bool isBuilt() const { return mBuildSteps.empty(); }
-    // Runs the next step left; false when none was left.
+    // Runs the next step left, unless it is not ready yet; false when none was left.
     bool runBuildStep();
     void finishBuild();
 
@@ -31,7 +35,13 @@ public:
     static bool isSpreadingBuilds() { return msSpreadBuilds; }
 
 private:
-    std::deque<std::function<void()>> mBuildSteps;
+    struct BuildStep {
+        std::function<void()> run;
+        std::function<bool()> ready;  // empty: ready at once
+    };
+    // Takes the next step off the queue and runs it.
+    void runNextStep();
+    std::deque<BuildStep> mBuildSteps;
     static inline bool msSpreadBuilds = false;
 };
 

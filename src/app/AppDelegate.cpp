@@ -1,15 +1,19 @@
 // Start-up of the game on any backend.
 #include "app/AppDelegate.h"
 
+#include <iostream>
+
 #include "app/SceneTitle.h"
 #include "area/AreaLocation.h"
 #include "audio/AudioManager.h"
 #include "bridge/AdvertiseManager.h"
 #include "bridge/AnalyzeManager.h"
+#include "data/SqliteManager.h"
 #include "data/UserDefaultManager.h"
 #include "display/MaskManager.h"
 #include "display/SceneUtil.h"
 #include "display/ShaderManager.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 
@@ -36,7 +40,19 @@ void AppDelegate::startSceneServices() {
     area::AreaLocation::initialize();
 }
 
+AppDelegate::~AppDelegate() {
+    try {
+        SqliteManager::getInstance()->setWriteInBackground(false);
+    } catch (const std::exception& e) {
+        // A destructor cannot throw: what could not be committed is said (it was rolled back whole).
+        std::cerr << "error: " << e.what() << "\n";
+    }
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
+    // A host with threads for the settings' disk writes has them for the database's commits too.
+    SqliteManager::getInstance()->setWriteInBackground(
+        eng::UserDefault::getInstance()->isWritingInBackground());
     auto* director = eng::Director::getInstance();
     director->setAnimationInterval(1.0 / 60);
     applyDesignResolution();
@@ -63,6 +79,7 @@ void AppDelegate::onSoundsLoaded() {
 void AppDelegate::applicationDidEnterBackground() {
     eng::Director::getInstance()->stopAnimation();
     AudioManager::getInstance()->pauseAll();
+    SqliteManager::getInstance()->flushWrites();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

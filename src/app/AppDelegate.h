@@ -7,7 +7,12 @@
 
 class AppDelegate : public eng::Application {
 public:
+    // Every database transaction handed in is committed before the application goes.
+    ~AppDelegate() override;
+    // The database commits on a writer thread where the host stores the settings on one.
     bool applicationDidFinishLaunching() override;
+    // Waits until every database transaction handed in is committed (the host may be stopped after it);
+    // throws the failure when one cannot be.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 

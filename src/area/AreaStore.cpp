@@ -13,7 +13,6 @@
 namespace area {
 
 void storeFirstVisit(int areaId) {
-    CharacterDataManager* characters = CharacterDataManager::getInstance();
     CharacterDataManager::CreateData data;
     {
         HeldConnection held;  // the rewards' and talks' reads; the transaction below opens its own
@@ -22,11 +21,12 @@ void storeFirstVisit(int areaId) {
         for (const AreaFirstReward& row : AreaData::selectAreaFirstRewardList(areaId))
             if (row.reward_type == AreaFirstReward::CHARA)
                 charaIds.push_back(parseCharaId(row.reward_param, where));
-        data = characters->makeNewData(areaId, charaIds);
+        data = CharacterDataManager::getInstance()->makeNewData(areaId, charaIds);
     }
-    SqliteManager::getInstance()->runInTransaction([&] {
+    // Committed on the database's writer when there is one: the values travel with the transaction.
+    SqliteManager::getInstance()->submitTransaction([areaId, data] {
         AreaUserData::updateAreaIsNonFirst(areaId);
-        characters->insertInTransaction(data);
+        CharacterDataManager::getInstance()->insertInTransaction(data);
     });
 }
 

@@ -11,7 +11,8 @@
 namespace area {
 
 // Stores an area's first visit in one transaction: the area is no longer new, and the characters of its
-// first rewards are owned and met there.
+// first rewards are owned and met there. Handed to the database's writer when it has one (see
+// SqliteManager::submitTransaction): the commit may come after this returns.
 void storeFirstVisit(int areaId);
 // Stores the opening of `lock` in one transaction: the area's open lock number, the rows of its stages
 // (stage_no_from to lastStageNo) and the characters it brings.

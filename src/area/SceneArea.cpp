@@ -13,6 +13,7 @@
 #include "bridge/AnalyzeManager.h"
 #include "data/CharacterDataManager.h"
 #include "data/HeldConnection.h"
+#include "data/SqliteManager.h"
 #include "data/UserDefaultManager.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -39,12 +40,19 @@ SceneArea::~SceneArea() {
 eng::Scene* SceneArea::createScene() {
     (void)kAreaRouteRegistered;
     return eng::createSceneWithLayer<SceneArea>([](SceneArea* layer, eng::Scene* scene) {
-        layer->initArea([scene](std::function<void()> part) {
-            scene->addBuildStep([part = std::move(part)] {
-                HeldConnection held;  // the part's reads; at once, the connection held below serves them
-                part();
-            });
-        });
+        layer->mParam = chooseArea();
+        // The rest reads what a first visit writes: built once that write has committed, so a build over
+        // frames never waits for the disk (at once, the reads wait for it themselves).
+        scene->addBuildStep(
+            [layer, scene] {
+                layer->initArea([scene](std::function<void()> part) {
+                    scene->addBuildStep([part = std::move(part)] {
+                        HeldConnection held;  // the part's reads; at once, the one held below serves them
+                        part();
+                    });
+                });
+            },
+            [] { return SqliteManager::getInstance()->areWritesSettled(); });
     });
 }
 
@@ -82,11 +90,17 @@ int SceneArea::chooseAreaId(const std::vector<int>& listedIds, const std::vector
 }
 
 std::unique_ptr<area::AreaParam> SceneArea::loadParam() {
+    std::unique_ptr<area::AreaParam> param = chooseArea();
+    loadAreaDetails(*param);
+    return param;
+}
+
+std::unique_ptr<area::AreaParam> SceneArea::chooseArea() {
     auto* settings = UserDefaultManager::getInstance();
     auto param = std::make_unique<area::AreaParam>();
     area::AreaParam& p = *param;
 
-    // One connection for all the reads; the first visit's transaction opens its own meanwhile.
+    // One connection for the reads; the first visit's transaction opens its own.
     std::optional<HeldConnection> held(std::in_place);
     p.areaList = AreaData::selectAreaListExcludeTutorial();
     p.areaUserMap = AreaUserData::selectAreaUserMap(p.areaList);
@@ -103,10 +117,15 @@ std::unique_ptr<area::AreaParam> SceneArea::loadParam() {
 
     if (!p.areaUser.is_non_first) {
         held.reset();
-        handleFirstVisit(p);
-        held.emplace();
+        area::storeFirstVisit(areaId);
     }
+    return param;
+}
 
+void SceneArea::loadAreaDetails(area::AreaParam& p) {
+    auto* settings = UserDefaultManager::getInstance();
+    const int areaId = p.area.area_id;
+    HeldConnection held;  // the first read waits for the first visit's commit, if one is on its way
     p.stageUserList = AreaUserData::selectAreaStageUserList(areaId);
     p.areaCharaUserMap = AreaUserData::selectAreaCharaUserMapByArea(areaId);
     p.charaUserMap = CharaUserData::selectCharaUserMap();
@@ -124,11 +143,14 @@ std::unique_ptr<area::AreaParam> SceneArea::loadParam() {
     p.isTalkReserved = settings->getBool(UserDefaultManager::IS_TALK_RESERVED);
     p.reservedTalkCharaId = settings->getInt(UserDefaultManager::RESERVED_TALK_CHARA_ID);
     p.reservedTalkId = settings->getInt(UserDefaultManager::RESERVED_TALK_ID);
-    return param;
+    // The reads above have met the first visit's commit (or thrown its failure): it is stored.
+    if (!p.areaUser.is_non_first)
+        AnalyzeManager::getInstance()->sendAnalyze(AnalyzeManager::AREA_ENTER, "areaId", areaId);
 }
 
 void SceneArea::initArea(const std::function<void(std::function<void()>)>& later) {
-    mParam = loadParam();
+    if (!mParam) mParam = chooseArea();
+    loadAreaDetails(*mParam);
     mParam->fieldLayer = eng::Node::create();
     addChild(mParam->fieldLayer, kFieldLayerZOrder);
     mParam->uiLayer = eng::Node::create();
@@ -138,12 +160,6 @@ void SceneArea::initArea(const std::function<void(std::function<void()>)>& later
     // The residents' talks and actions are read while the map is built: one connection for them all.
     HeldConnection held;
     mMediator->initialize(mParam.get(), later);
-}
-
-void SceneArea::handleFirstVisit(const area::AreaParam& param) {
-    const int areaId = param.area.area_id;
-    area::storeFirstVisit(areaId);
-    AnalyzeManager::getInstance()->sendAnalyze(AnalyzeManager::AREA_ENTER, "areaId", areaId);
 }
 
 void SceneArea::update(float dt) {

@@ -28,11 +28,17 @@ public:
     static SceneArea* find(eng::Node* scene);
 
     bool init() override;
-    // Reads the map's data at once; the mediator builds its modules through `later` (see AreaMediator).
+    // Reads the map's data at once (the area is chosen first unless it was); the mediator builds its
+    // modules through `later` (see AreaMediator).
     void initArea(const std::function<void(std::function<void()>)>& later = {});
     // Everything the map of the area to show needs from the settings and the database, the first visit
     // handled on the way; the layers and the mediator are left to initArea.
     static std::unique_ptr<area::AreaParam> loadParam();
+    // The first part of loadParam: the area to show and its progress row. An area's first visit is handed
+    // to the database here; its commit may still be on its way when this returns.
+    static std::unique_ptr<area::AreaParam> chooseArea();
+    // The rest of loadParam, which reads what the first visit wrote (and waits for it when it must).
+    static void loadAreaDetails(area::AreaParam& param);
     ~SceneArea() override;
 
     void update(float dt) override;
@@ -54,7 +60,6 @@ private:
     // The area to show: the setting when it names a listed area the player has opened, else the first
     // such area (and the setting follows it).
     static int chooseAreaId(const std::vector<int>& listedIds, const std::vector<int>& openedIds);
-    static void handleFirstVisit(const area::AreaParam& param);
 
     float mUpdateTime = 0;
     std::unique_ptr<area::AreaMediator> mMediator;

@@ -51,7 +51,6 @@ bool CollectionListNode::init(const Events& events) {
     addChild(mBackButton);
 
     showGroup(mGroups.front());
-    CharaUserData::updateCharaUserIsNewAll();
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The collection's lists with a tab for each: all characters first, then one per area (opened or not).
 // A tab carries the complete badge when its list is all owned, the all-characters tab the new badge
-// while it holds characters marked new. Opening the collection clears the new marks in the database;
-// the lists already read keep showing them for this visit.
+// while it holds characters marked new. The collection scene clears the new marks in the database once
+// the lists are read; they keep showing them for this visit.
 #pragma once
 
 #include <functional>

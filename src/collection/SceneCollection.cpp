@@ -3,7 +3,9 @@
 
 #include "collection/CharacterDetailNode.h"
 #include "collection/CollectionListNode.h"
+#include "data/CharaUserData.h"
 #include "data/HeldConnection.h"
+#include "data/SqliteManager.h"
 #include "display/SceneUtil.h"
 #include "display/ShaderManager.h"
 #include "display/Util.h"
@@ -16,9 +18,16 @@
 #include "ui/TouchSprite.h"
 
 eng::Scene* SceneCollection::createScene() {
-    // Every area's residents and what the player has of them are read while the lists are built.
-    HeldConnection held;
-    return eng::createSceneWithLayer<SceneCollection>();
+    eng::Scene* scene = nullptr;
+    {
+        // Every area's residents and what the player has of them are read while the lists are built.
+        HeldConnection held;
+        scene = eng::createSceneWithLayer<SceneCollection>();
+    }
+    // The lists have shown which characters are new; from the next visit on none is. Nothing of this
+    // visit reads it again, so the scene goes on while the writer commits it.
+    SqliteManager::getInstance()->submitTransaction([] { CharaUserData::updateCharaUserIsNewAll(); });
+    return scene;
 }
 
 SceneCollection* SceneCollection::find(eng::Node* scene) {

@@ -14,6 +14,7 @@ class SceneCollection : public eng::Layer {
 public:
     static constexpr const char* kBackgroundFile = "image/collection/collection_bgparts01.png";
 
+    // A new collection scene; the characters its lists show as new are no longer new from the next visit.
     static eng::Scene* createScene();
     // The layer of a scene made by createScene, or null.
     static SceneCollection* find(eng::Node* scene);

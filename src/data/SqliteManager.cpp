@@ -149,6 +149,7 @@ void SqliteManager::logSkipped(const std::string& what, const std::string& sql) 
 }
 
 SqliteManager::ScriptResult SqliteManager::execute(const std::string& sql) {
+    awaitWrites();
     const bool held = isExistsDb();
     sqlite3* db = getDb();
     ScriptResult result = runScript(db, sql);
@@ -171,6 +172,7 @@ void SqliteManager::insertOrUpdate(std::string sql) {
 }
 
 void SqliteManager::select(std::string sql, const RowReader& reader) {
+    awaitWrites();
     const bool held = isExistsDb();
     sqlite3* db = getDb();
     sqlite3_stmt* stmt = nullptr;
@@ -213,6 +215,7 @@ void SqliteManager::mustExecute(sqlite3* db, const char* sql, const char* what) 
 }
 
 void SqliteManager::startTransactionWithOpen() {
+    awaitWrites();
     if (isExistsDb()) {
         throw SqliteError(getDbPath(), "cannot begin a transaction: this thread already holds a connection");
     }
@@ -260,4 +263,40 @@ void SqliteManager::rollbackTransactionWithClose() {
     // SQLite may already have rolled back on its own (after an I/O error); that is not a second failure.
     sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
     close();
+}
+
+void SqliteManager::setWriteInBackground(bool on, TransactionQueue::Runner runner) {
+    if (on == isWritingInBackground()) return;
+    if (on) {
+        if (!runner) runner = [this](const TransactionQueue::Writes& writes) { runInTransaction(writes); };
+        mWriter = std::make_unique<TransactionQueue>(std::move(runner));
+        return;
+    }
+    // The writer is idle before it goes; one that failed is tried once more as it stops (and logs).
+    try {
+        mWriter->flush();
+    } catch (...) {
+        mWriter.reset();
+        throw;
+    }
+    mWriter.reset();
+}
+
+void SqliteManager::submitTransaction(std::function<void()> writes) {
+    if (mWriter)
+        mWriter->submit(std::move(writes));
+    else
+        runInTransaction(writes);
+}
+
+bool SqliteManager::areWritesSettled() {
+    return !mWriter || mWriter->isSettled();
+}
+
+void SqliteManager::flushWrites() {
+    if (mWriter) mWriter->flush();
+}
+
+void SqliteManager::awaitWrites() {
+    if (!TransactionQueue::isWriterThread() && mWriter) mWriter->flush();
 }

@@ -6,16 +6,25 @@
 // (a damaged file, a full disk, an I/O error, a failed open, begin or commit) throw SqliteError; a statement
 // that is merely wrong (a missing table, a syntax error, a constraint) is skipped as the game's readers and
 // writers expect, and noted on stderr when verbose logging is on.
+//
+// Transactions handed in with submitTransaction may be committed on a writer thread instead (hosts with
+// threads turn it on), so the game thread never waits for the disk's sync. Their order holds for every
+// reader: a statement of any other thread first waits until every transaction handed in before it has
+// committed, so it never reads a state older than what was handed in, and never meets the writer's lock.
+// Code that must not wait at all asks areWritesSettled() first (a scene's build step, see eng::Scene).
 #pragma once
 
 #include <sqlite3.h>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include "data/TransactionQueue.h"
 
 // An unrecoverable database failure: says what failed and on which file, with SQLite's own words.
 class SqliteError : public std::runtime_error {
@@ -79,6 +88,23 @@ public:
     // The writes in one transaction: committed together, or, when any of them throws, all rolled back.
     void runInTransaction(const std::function<void()>& writes);
 
+    // On: submitTransaction hands its transactions to a writer thread. Off (tests, tools): each runs before
+    // submitTransaction returns. Turning it off waits for what was handed in and throws a failure of it.
+    // `runner` replaces how the writer runs one (tests slow it or stop the process in it); by default it
+    // is runInTransaction.
+    void setWriteInBackground(bool on, TransactionQueue::Runner runner = {});
+    bool isWritingInBackground() const { return mWriter != nullptr; }
+    // The writes in one transaction, as runInTransaction, run on the writer thread when writing in the
+    // background: `writes` must then carry its data by value and touch nothing but the database. It may
+    // run again after a failure (rolled back, that is the same as running once). Throws the failure of an
+    // earlier transaction that did not commit; it is thrown by the next statement of the game otherwise,
+    // and by flushWrites.
+    void submitTransaction(std::function<void()> writes);
+    // True when every transaction handed in has committed, or one failed (the next statement throws it).
+    bool areWritesSettled();
+    // Waits until every transaction handed in has committed; throws the failure when one cannot.
+    void flushWrites();
+
     // True for result codes that mean the file or the machine failed rather than the statement being wrong.
     static bool isEnvironmentFailure(int code);
 
@@ -97,9 +123,12 @@ private:
     // Throws when a result code says the file or the machine failed.
     void throwIfEnvironmentFailure(int code, sqlite3* db, const std::string& what);
     void logSkipped(const std::string& what, const std::string& sql) const;
+    // Before a statement of any thread but the writer: waits for the transactions handed in.
+    void awaitWrites();
 
     std::mutex mMutex;  // guards the table only; each connection is used by its own thread
     std::map<std::thread::id, sqlite3*> mConnections;
     static inline bool msVerbose = false;
     static inline int msBusyTimeoutMs = 5000;
+    std::unique_ptr<TransactionQueue> mWriter;  // last: stopped before the connections go
 };

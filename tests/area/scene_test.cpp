@@ -2,8 +2,12 @@
 // into a stage and back.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <map>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "area/AreaField.h"
 #include "area/AreaFixture.h"
@@ -18,6 +22,7 @@
 #include "area/TutorialArea.h"
 #include "audio/AudioManager.h"
 #include "collection/SceneCollection.h"
+#include "data/SqliteManager.h"
 #include "data/UserDefaultManager.h"
 #include "display/Util.h"
 #include "engine/scene/Director.h"
@@ -243,6 +248,55 @@ TEST_F(SceneAreaTest, AMapBuiltOverFramesShowsOnlyOnceEveryModuleIsBuilt) {
     for (const eng::DrawCommand& command : mHarness->drawList().commands)
         for (const eng::Node* n = command.node; n && !drawn; n = n->getParent()) drawn = n == firstStage;
     EXPECT_TRUE(drawn);
+}
+
+// Where the database commits on its writer thread (the desktop game), a first visit's map waits in its
+// fade's covered middle while the commit is on its way, and shows the character the visit granted.
+TEST_F(SceneAreaTest, AFirstVisitCommittedInTheBackgroundShowsOnlyOnceCommitted) {
+    settings()->setInt(Settings::CURRENT_AREA_ID, 1);
+    mHarness->runScene(eng::Scene::create());
+    // The writer commits once released; released and stopped however the test ends.
+    struct HeldWriter {
+        std::promise<void> commit;
+        bool released = false;
+        void release() {
+            if (!std::exchange(released, true)) commit.set_value();
+        }
+        ~HeldWriter() {
+            release();
+            SqliteManager::getInstance()->setWriteInBackground(false);
+            eng::Scene::setSpreadBuilds(false);
+        }
+    } writer;
+    std::shared_future<void> committing = writer.commit.get_future().share();
+    // Released at last after a while, so a build that waited for the commit on the game thread fails
+    // the checks below instead of hanging.
+    SqliteManager::getInstance()->setWriteInBackground(
+        true, [committing](const TransactionQueue::Writes& writes) {
+            committing.wait_for(std::chrono::seconds(3));
+            SqliteManager::getInstance()->runInTransaction(writes);
+        });
+    eng::Scene::setSpreadBuilds(true);
+    eng::Scene* next = SceneArea::createScene();
+    auto* fade = eng::TransitionFade::create(0.5f, next);
+    eng::Director::getInstance()->replaceScene(fade);
+    mHarness->step(60);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), fade);
+    EXPECT_FALSE(fade->isShowingInScene());
+    EXPECT_FALSE(next->isBuilt());
+
+    writer.release();
+    // The commit takes what the disk takes; frames go on meanwhile.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fade->isShowingInScene() && std::chrono::steady_clock::now() < giveUp) {
+        mHarness->step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    SceneArea* map = SceneArea::find(next);
+    ASSERT_TRUE(fade->isShowingInScene());
+    EXPECT_EQ(map->getParam()->areaCharaUserMap.count(2), 1u);
+    EXPECT_EQ(queryInt("select is_non_first from area_user where area_id = 1"), 1);
+    EXPECT_EQ(countHostCalls("AreaEnter"), 1);
 }
 
 }  // namespace

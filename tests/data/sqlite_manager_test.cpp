@@ -191,57 +191,63 @@ TEST(SqliteManagerDamage, OpenFailureNamesTheFile) {
 
 // A child process writes batches in transactions and reports each commit; it is killed at some moment.
 // Afterwards the file must pass the integrity check, hold every reported batch, and no partial batch.
+// The transactions run in place, and on the writer thread (the kill then lands there).
 TEST(SqliteManagerCrash, KillDuringTransactionsLeavesTheCommittedRows) {
     constexpr int kBatch = 200;
-    for (int delayMs : {2, 15, 40, 90}) {
-        SCOPED_TRACE("kill after " + std::to_string(delayMs) + " ms");
-        qptest::TempDataDir dir;
-        SqliteManager* db = SqliteManager::getInstance();
-        db->create("create table t (batch integer not null, n integer not null, pad text not null);");
+    for (bool inBackground : {false, true})
+        for (int delayMs : {2, 15, 40, 90}) {
+            SCOPED_TRACE(std::string(inBackground ? "on the writer thread, " : "") + "kill after " +
+                         std::to_string(delayMs) + " ms");
+            qptest::TempDataDir dir;
+            SqliteManager* db = SqliteManager::getInstance();
+            db->create("create table t (batch integer not null, n integer not null, pad text not null);");
 
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFds[0]);
-            // A small page cache makes SQLite write pages into the file before the commit.
-            for (int batch = 1;; ++batch) {
-                db->startTransactionWithOpen();
-                db->create("pragma cache_size = 4;");
-                for (int n = 0; n < kBatch; ++n) {
-                    db->insertOrUpdate(SqliteQuery::format(
-                        "insert into t values (%d, %d, printf('%%.*c', 200, 'x'));", batch, n));
+            int pipeFds[2];
+            ASSERT_EQ(pipe(pipeFds), 0);
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(pipeFds[0]);
+                db->setWriteInBackground(inBackground);
+                // A small page cache makes SQLite write pages into the file before the commit.
+                for (int batch = 1;; ++batch) {
+                    db->submitTransaction([batch] {
+                        SqliteManager* writer = SqliteManager::getInstance();
+                        writer->create("pragma cache_size = 4;");
+                        for (int n = 0; n < kBatch; ++n) {
+                            writer->insertOrUpdate(SqliteQuery::format(
+                                "insert into t values (%d, %d, printf('%%.*c', 200, 'x'));", batch, n));
+                        }
+                    });
+                    db->flushWrites();
+                    if (write(pipeFds[1], &batch, sizeof batch) != sizeof batch) _exit(1);
                 }
-                db->commitTransactionWithClose();
-                if (write(pipeFds[1], &batch, sizeof batch) != sizeof batch) _exit(1);
             }
-        }
-        close(pipeFds[1]);
-        int first = 0;
-        ASSERT_EQ(read(pipeFds[0], &first, sizeof first), ssize_t(sizeof first))
-            << "the child committed nothing";
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        int lastReported = first;
-        for (int batch; read(pipeFds[0], &batch, sizeof batch) == ssize_t(sizeof batch);)
-            lastReported = batch;
-        close(pipeFds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
+            close(pipeFds[1]);
+            int first = 0;
+            ASSERT_EQ(read(pipeFds[0], &first, sizeof first), ssize_t(sizeof first))
+                << "the child committed nothing";
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            kill(child, SIGKILL);
+            int status = 0;
+            waitpid(child, &status, 0);
+            int lastReported = first;
+            for (int batch; read(pipeFds[0], &batch, sizeof batch) == ssize_t(sizeof batch);)
+                lastReported = batch;
+            close(pipeFds[0]);
+            ASSERT_TRUE(WIFSIGNALED(status));
 
-        std::string integrity;
-        db->select("pragma integrity_check;", [&](sqlite3_stmt* s) {
-            if (sqlite3_step(s) == SQLITE_ROW) integrity = SqliteQuery::columnText(s, 0);
-        });
-        EXPECT_EQ(integrity, "ok");
-        int rows = countRows("select count(1) from t;");
-        int batches = countRows("select count(distinct batch) from t;");
-        EXPECT_EQ(rows, batches * kBatch) << "a batch was kept in part";
-        EXPECT_GE(batches, lastReported) << "a reported commit was lost";
-        EXPECT_LE(batches, lastReported + 1);
-    }
+            std::string integrity;
+            db->select("pragma integrity_check;", [&](sqlite3_stmt* s) {
+                if (sqlite3_step(s) == SQLITE_ROW) integrity = SqliteQuery::columnText(s, 0);
+            });
+            EXPECT_EQ(integrity, "ok");
+            int rows = countRows("select count(1) from t;");
+            int batches = countRows("select count(distinct batch) from t;");
+            EXPECT_EQ(rows, batches * kBatch) << "a batch was kept in part";
+            EXPECT_GE(batches, lastReported) << "a reported commit was lost";
+            EXPECT_LE(batches, lastReported + 1);
+        }
 }
 
 }  // namespace

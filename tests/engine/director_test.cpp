@@ -1,6 +1,7 @@
 // The director: resolution policies, the fade between scenes and scene builds spread over frames.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/headless/Harness.h"
@@ -158,6 +159,38 @@ TEST(SceneChange, BuildStepsRunAtOnceUnlessSpreadAndBeforeASceneEntersWithoutAFa
     EXPECT_EQ(ran, 3);
     EXPECT_TRUE(second->isBuilt());
     EXPECT_TRUE(second->isRunning());
+}
+
+// A step that waits for work done elsewhere holds the build, and the fade its covered middle, for as many
+// frames as it takes, without running; a build finished at once runs it regardless.
+TEST(SceneChange, AStepThatIsNotReadyHoldsTheBuildAndTheFadeUntilItIs) {
+    Harness harness;
+    harness.runScene(Scene::create());
+    Scene::setSpreadBuilds(true);
+    Scene* next = Scene::create();
+    bool ready = false;
+    std::vector<std::string> ran;
+    next->addBuildStep([&ran] { ran.push_back("before"); });
+    next->addBuildStep([&ran] { ran.push_back("waiting"); }, [&ready] { return ready; });
+    next->addBuildStep([&ran] { ran.push_back("after"); });
+    auto* fade = TransitionFade::create(0.05f, next);
+    Director::getInstance()->replaceScene(fade);
+    harness.step(20);
+    EXPECT_EQ(ran, (std::vector<std::string>{"before"}));
+    EXPECT_FALSE(fade->isShowingInScene());
+    EXPECT_FALSE(next->isRunning());
+    ready = true;
+    harness.step(20);
+    EXPECT_EQ(ran, (std::vector<std::string>{"before", "waiting", "after"}));
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), next);
+
+    Scene* atOnce = Scene::create();
+    atOnce->addBuildStep([&ran] { ran.push_back("finished regardless"); }, [] { return false; });
+    Director::getInstance()->replaceScene(atOnce);
+    harness.step();
+    Scene::setSpreadBuilds(false);
+    EXPECT_EQ(ran.back(), "finished regardless");
+    EXPECT_TRUE(atOnce->isRunning());
 }
 
 TEST(SceneChange, AFadeReplacedBeforeItsSceneIsBuiltLeavesThatSceneUnentered) {

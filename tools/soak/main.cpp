@@ -1,8 +1,11 @@
 // quimbel-soak-op: one operation of the crash soak on a data directory, made with the code the scenes
-// use, so that tools/soak/soak.py can kill it at any moment. The settings are written in the background, as
-// the desktop and Android hosts write them, so the kills also land while a copy waits for the writer.
+// use, so that tools/soak/soak.py can kill it at any moment. The settings and the database are written in
+// the background, as the desktop and Android hosts write them, so the kills also land while a copy or a
+// transaction waits for its writer.
 //   draw AREA   the capsule machine's draw in the area: the first character not owned yet is stored
 //               with the draw's settings (the free play used, the first draw reported)
+//   visit AREA  the map's first visit of the area: the area stored as visited, the characters of its first
+//               rewards owned and met
 //   volume V    the options' music volume set to V (0 to 1)
 #include <exception>
 #include <stdexcept>
@@ -10,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "area/AreaStore.h"
 #include "data/AreaData.h"
 #include "data/AreaUserData.h"
+#include "data/SqliteManager.h"
 #include "data/UserDefaultManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -20,8 +25,9 @@
 namespace {
 
 const char* kUsage =
-    "usage: quimbel-soak-op --data-dir DIR (draw AREA | volume V)\n"
+    "usage: quimbel-soak-op --data-dir DIR (draw AREA | visit AREA | volume V)\n"
     "  draw AREA   draw a capsule in the area as the capsule machine does (the first character not owned)\n"
+    "  visit AREA  the map's first visit of the area, as the map stores it\n"
     "  volume V    set the music volume to V (0 to 1) as the options do\n";
 
 int draw(int areaId) {
@@ -68,12 +74,18 @@ int main(int argc, char** argv) {
         files->setWritablePath(args[1]);
         auto* store = eng::UserDefault::getInstance();
         store->setWriteInBackground(true);
+        SqliteManager::getInstance()->setWriteInBackground(true);
         int status = -1;
         if (args[2] == "draw") status = draw(number(args[3], toInt));
+        if (args[2] == "visit") {
+            area::storeFirstVisit(number(args[3], toInt));
+            status = 0;
+        }
         if (args[2] == "volume") {
             UserDefaultManager::getInstance()->setFloat(UserDefaultManager::BGM_VOLUME, number(args[3], toFloat));
             status = 0;
         }
+        SqliteManager::getInstance()->setWriteInBackground(false);
         store->flush();
         if (status >= 0) return status;
         std::cerr << "quimbel-soak-op: unknown operation '" << args[2] << "'\n" << kUsage;
