@@ -2,7 +2,8 @@
 """Crash soak: kill -9 the game at random moments of an operation and check what the next start finds.
 
 The operations: bootstrap of a fresh folder, the upgrade of a folder made with the first data version
-only, the first clear of a stage that opens a talk, a capsule draw and a settings write. Each operation
+only, the first clear of a stage that opens a talk, a capsule draw, an area's first visit (committed on
+the database's writer thread) and a settings write. Each operation
 runs on a fresh copy of a prepared data folder. It is first run to its end twice, which
 gives the state after it (what differs between the two runs, such as times and hearts, is left out of
 the comparison). Then, many times over, it is started again on a copy and killed at a random moment of
@@ -297,6 +298,8 @@ def main():
     s.soak("upgrade", old, lambda d: s.bootstrap_cmd(d), args.kills)
     s.soak("clear", played, lambda d: s.game_cmd(d, "--play-stage=1:3", "--moves=" + solution_1_3), args.kills)
     s.soak("draw", played, lambda d: s.op_cmd(d, "draw", "1"), args.kills)
+    fresh = s.prepare("fresh", [lambda d: s.bootstrap_cmd(d)])
+    s.soak("visit", fresh, lambda d: s.op_cmd(d, "visit", "1"), args.kills)
     s.soak("settings", played, lambda d: s.op_cmd(d, "volume", "0.25"), args.kills)
 
     print("soak: operation   kills  ended-first  none  whole  damaged  half  lost-progress  bad-totals")
