@@ -139,6 +139,15 @@ TEST(SolverTableTest, PrefersASolutionTheHintReplaysOnThePlayedBoards) {
     EXPECT_EQ(choice.optimal, 2);
     EXPECT_EQ(formatMoves(choice.solution), "R,U");
     EXPECT_EQ(choice.hint, HintFit::SAME);
+
+    // No optimal sequence keeps the hint on the played boards here, but one that the hint replays on
+    // other boards still clears perfectly: the search over pairs of boards finds it.
+    const Board diverging(stageOf("  J  .      c  C    .\n  .  R      G  .    .\n  .  JaDLR  R  N    N\n"
+                                  "  c  c      .  .    J\n  .  .      c  .    .\n  @  Nc     .  aLL  .\n"));
+    const SolveResult clears = solve(diverging, SolveOptions{});
+    EXPECT_EQ(clears.optimal, 7);
+    EXPECT_EQ(clears.hint, HintFit::CLEARS);
+    EXPECT_EQ(hintFitOf(diverging, clears.solution, 7), HintFit::CLEARS);
 }
 
 // The search the solver's must agree with: Dijkstra over whole states in an ordered map. It expands
