@@ -67,8 +67,9 @@ public:
           mMaxStates(std::clamp<size_t>(options.maxStates, 1, StateStore::kMostKeys)),
           mCodec(board),
           mStore(mCodec.keySize(), sizeof(uint16_t), mMaxStates),
-          mKey(mCodec.keySize()),
-          mMoveKeys(4 * mCodec.keySize()) {}
+          mKey(mCodec.keySize()) {
+        for (Moves& m : mMoves) m.keys.resize(4 * mCodec.keySize());
+    }
 
     SolveResult run() {
         SolveResult result;
@@ -101,7 +102,6 @@ private:
                mLowered.capacity() * sizeof(uint32_t);
     }
 
-    uint8_t* moveKey(int flick) { return &mMoveKeys[size_t(flick) * mCodec.keySize()]; }
 
     uint32_t add(const uint8_t* key, uint64_t hash, bool& added) {
         const uint32_t index = mStore.insert(key, hash, added);
@@ -137,6 +137,9 @@ private:
     // uncounted move met after the counted one). So layer d's states were all added from the start of
     // layer d - 1 on; those added during the scan lie ahead of it, and the few lowered behind it are
     // expanded at once from a stack.
+    //
+    // A state's moves are added only once the next state's moves are worked out, so that the table
+    // slots they need arrive meanwhile. The states are still added in the same order.
     void bfs() {
         bool added = false;
         mCodec.encode(startState(mBoard), mKey.data());
@@ -146,56 +149,83 @@ private:
         for (int d = 0; d <= mDeepest && d < mBest && belowStepCount(d); ++d) {
             const size_t layerFrom = from;
             from = mStore.size();
-            for (size_t i = layerFrom; i < mStore.size(); ++i) {
-                if (mExpanded[i] || dist(uint32_t(i)) != d) continue;
-                mCursor = uint32_t(i);
-                if (!expand(mCursor)) return;
-                while (d < mBest && !mLowered.empty()) {
-                    const uint32_t u = mLowered.back();
-                    mLowered.pop_back();
-                    if (!mExpanded[u] && !expand(u)) return;
+            Moves* ahead = &mMoves[0];
+            Moves* waiting = nullptr;  // worked out, not yet added
+            size_t i = layerFrom;
+            while (true) {
+                for (; i < mStore.size(); ++i) {
+                    if (mExpanded[i] || dist(uint32_t(i)) != d) continue;
+                    mCursor = uint32_t(i);
+                    workOut(mCursor, *ahead);
+                    if (waiting && !addAndExpandLowered(*waiting, d)) return;
+                    waiting = ahead;
+                    ahead = ahead == &mMoves[0] ? &mMoves[1] : &mMoves[0];
+                    if (d >= mBest) return;  // an uncounted move reached the goal: nothing left costs less
                 }
-                if (d >= mBest) return;  // an uncounted move reached the goal: nothing left costs less
+                if (!waiting) break;
+                if (!addAndExpandLowered(*waiting, d)) return;  // may add states to scan at d
+                waiting = nullptr;
             }
         }
     }
 
-    // Adds the state's moves; false when the search gives up at the state limit.
-    bool expand(uint32_t u) {
+    // One state's moves to add: their keys, hashes and distances.
+    struct Moves {
+        std::vector<uint8_t> keys;
+        uint64_t hashes[4];
+        int costs[4];
+        int count = 0;
+    };
+
+    // Works out the state's moves and starts fetching their table slots.
+    void workOut(uint32_t u, Moves& out) {
         mExpanded[u] = true;
         const int d = dist(u);
-        // All four moves first, the table slots of the states to add fetched together, so that the
-        // cache misses of a large table overlap.
         const State s = load(u);
-        MoveResult moves[4];
-        bool keep[4];
-        uint64_t hashes[4];
+        out.count = 0;
         for (int flick = 0; flick < 4; ++flick) {
             State next = s;
-            const MoveResult r = moves[flick] = playFlick(mBoard, next, flick);
-            // Off the goal, reaching the step count fails, and so does a piece that cannot move.
-            keep[flick] = (r.kind == MoveResult::PUSH || r.kind == MoveResult::SLIDE) &&
-                          !(mOptions.limit >= 0 && d + (r.counted ? 1 : 0) >= mOptions.limit) &&
-                          canMoveAny(mBoard, next);
-            if (!keep[flick]) continue;
-            mCodec.encode(next, moveKey(flick));
-            hashes[flick] = mStore.hash(moveKey(flick));
-            mStore.prefetch(hashes[flick]);
-        }
-        for (int flick = 0; flick < 4; ++flick) {
-            const MoveResult r = moves[flick];
+            const MoveResult r = playFlick(mBoard, next, flick);
             const int cost = d + (r.counted ? 1 : 0);
             if (r.kind == MoveResult::GOAL) {
                 mBest = std::min(mBest, cost);
                 continue;
             }
-            if (!keep[flick]) continue;
+            // Off the goal, reaching the step count fails, and so does a piece that cannot move.
+            if ((r.kind != MoveResult::PUSH && r.kind != MoveResult::SLIDE) ||
+                (mOptions.limit >= 0 && cost >= mOptions.limit) || !canMoveAny(mBoard, next))
+                continue;
+            uint8_t* key = &out.keys[size_t(out.count) * mCodec.keySize()];
+            mCodec.encode(next, key);
+            out.hashes[out.count] = mStore.hash(key);
+            mStore.prefetch(out.hashes[out.count]);
+            out.costs[out.count++] = cost;
+        }
+    }
+
+    // Adds the moves, then expands at once the states they lowered to distance d behind the scan; false
+    // when the search gives up at the state limit.
+    bool addAndExpandLowered(const Moves& moves, int d) {
+        if (!addMoves(moves)) return false;
+        while (d < mBest && !mLowered.empty()) {
+            const uint32_t u = mLowered.back();
+            mLowered.pop_back();
+            if (mExpanded[u]) continue;
+            workOut(u, mMoves[2]);
+            if (!addMoves(mMoves[2])) return false;
+        }
+        return true;
+    }
+
+    bool addMoves(const Moves& moves) {
+        for (int m = 0; m < moves.count; ++m) {
             if (mStore.size() >= mMaxStates) {
                 mAborted = mBest == kUnreached;
                 return false;
             }
             bool added = false;
-            const uint32_t v = add(moveKey(flick), hashes[flick], added);
+            const uint32_t v = add(&moves.keys[size_t(m) * mCodec.keySize()], moves.hashes[m], added);
+            const int cost = moves.costs[m];
             if (cost < dist(v)) {
                 setDist(v, cost);
                 mDeepest = std::max(mDeepest, cost);
@@ -328,7 +358,7 @@ private:
     StateCodec mCodec;
     StateStore mStore;
     std::vector<uint8_t> mKey;
-    std::vector<uint8_t> mMoveKeys;  // the keys of one state's four moves
+    Moves mMoves[3];  // worked out ahead, waiting, and for a lowered state
     std::vector<bool> mExpanded;
     std::vector<uint32_t> mLowered;  // states lowered to the layer's distance behind its scan
     uint32_t mCursor = 0;            // the state the layer's scan is at
