@@ -10,7 +10,8 @@
 // summary, frame times in game-thread CPU time, the ratio the memory after the last round over that after
 // the first map view:
 //   {"max_frame_ms": ..., "first_map_ms": ..., "rss_ratio": ..., "rss_rounds_mb": [...],
-//    "max_frame_wall_ms": ..., "first_map_wall_ms": ...}
+//    "max_frame_wall_ms": ..., "first_map_wall_ms": ..., "own_rss_ratio": ...}
+// (own_rss_ratio is the same ratio without mapped files' pages, which swing with the machine's other load.)
 // Usage: scene_walk [--rounds N] [--quiet] [--verbose]   (--verbose: what each frame over 16 ms, or 8 ms of CPU, spent)
 #include <SDL2/SDL.h>
 #include <time.h>
@@ -61,11 +62,19 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double residentMb() {
+// Resident memory, and the part of it that is the process's own (not pages of mapped files, such as the
+// graphics driver's code, which the system may drop and read again when other processes need memory).
+struct Resident {
+    double totalMb = 0;
+    double privateMb = 0;
+};
+
+Resident resident() {
     std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    long pages = 0, total = 0, shared = 0;
+    statm >> pages >> total >> shared;
+    const double mbPerPage = double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return {double(total) * mbPerPage, double(total - shared) * mbPerPage};
 }
 
 double msSince(Clock::time_point start) {
@@ -91,7 +100,7 @@ struct ChangeResult {
     std::string name;
     FrameTime maxFrame;
     double firstFrameMs = -1;  // request to the first frame showing the new scene
-    double rssMb = 0;
+    Resident rss;
 };
 
 std::unique_ptr<eng::AudioBackend> openAudio() {
@@ -175,11 +184,12 @@ public:
             if (result.firstFrameMs < 0 && showsNewScene(before, fade)) result.firstFrameMs = msSince(start);
             if (!fade && running != before) ++settled;
         }
-        result.rssMb = residentMb();
+        result.rss = resident();
         if (!mQuiet)
-            std::printf("%-34s max frame %7.2f ms CPU %7.2f ms wall   new scene after %7.1f ms   rss %6.1f MB\n",
+            std::printf("%-34s max frame %7.2f ms CPU %7.2f ms wall   new scene after %7.1f ms   rss %6.1f MB"
+                        " (own %6.1f)\n",
                         name.c_str(), result.maxFrame.cpuMs, result.maxFrame.wallMs, result.firstFrameMs,
-                        result.rssMb);
+                        result.rss.totalMb, result.rss.privateMb);
         return result;
     }
 
@@ -192,10 +202,11 @@ public:
         result.maxFrame = frame(request);
         result.firstFrameMs = msSince(start);
         for (int i = 0; i < frames; ++i) result.maxFrame.keepLonger(frame());
-        result.rssMb = residentMb();
+        result.rss = resident();
         if (!mQuiet)
-            std::printf("%-34s max frame %7.2f ms CPU %7.2f ms wall   %30s rss %6.1f MB\n", name.c_str(),
-                        result.maxFrame.cpuMs, result.maxFrame.wallMs, "", result.rssMb);
+            std::printf("%-34s max frame %7.2f ms CPU %7.2f ms wall   %30s rss %6.1f MB (own %6.1f)\n",
+                        name.c_str(), result.maxFrame.cpuMs, result.maxFrame.wallMs, "", result.rss.totalMb,
+                        result.rss.privateMb);
         return result;
     }
 
@@ -280,13 +291,14 @@ int run(int rounds, bool quiet, bool verbose) {
         SceneUtil::replaceScene(SceneArea::createScene());
     }, 240));
     const FrameTime firstMap = results.back().maxFrame;
-    const double firstMapMb = results.back().rssMb;
+    const Resident firstMapRss = results.back().rss;
     openEveryArea();
     std::vector<int> areaIds;
     for (const Area& area : SceneArea::find(director->getRunningScene())->getParam()->areaList)
         areaIds.push_back(area.area_id);
 
     std::vector<double> roundMb;
+    Resident lastRound;
     FrameTime maxFrame;
     for (size_t i = 1; i < results.size(); ++i) maxFrame.keepLonger(results[i].maxFrame);
     for (int round = 1; round <= rounds; ++round) {
@@ -308,17 +320,20 @@ int run(int rounds, bool quiet, bool verbose) {
             for (const ChangeResult& r : step) maxFrame.keepLonger(r.maxFrame);
             if (round == 1) results.insert(results.end(), step.begin(), step.end());
         }
-        roundMb.push_back(residentMb());
-        if (!quiet) std::printf("-- round %d: rss %.1f MB\n", round, roundMb.back());
+        lastRound = resident();
+        roundMb.push_back(lastRound.totalMb);
+        if (!quiet) std::printf("-- round %d: rss %.1f MB (own %.1f)\n", round, lastRound.totalMb, lastRound.privateMb);
     }
     walk.end();
     std::error_code ignored;
     fs::remove_all(data, ignored);
 
-    const double ratio = roundMb.empty() ? 0 : roundMb.back() / firstMapMb;
+    const double ratio = roundMb.empty() ? 0 : lastRound.totalMb / firstMapRss.totalMb;
+    const double ownRatio = roundMb.empty() ? 0 : lastRound.privateMb / firstMapRss.privateMb;
     std::printf("{\"max_frame_ms\": %.2f, \"first_map_ms\": %.2f, \"rss_ratio\": %.3f, \"rss_rounds_mb\": %s, "
-                "\"max_frame_wall_ms\": %.2f, \"first_map_wall_ms\": %.2f}\n",
-                maxFrame.cpuMs, firstMap.cpuMs, ratio, jsonList(roundMb).c_str(), maxFrame.wallMs, firstMap.wallMs);
+                "\"max_frame_wall_ms\": %.2f, \"first_map_wall_ms\": %.2f, \"own_rss_ratio\": %.3f}\n",
+                maxFrame.cpuMs, firstMap.cpuMs, ratio, jsonList(roundMb).c_str(), maxFrame.wallMs, firstMap.wallMs,
+                ownRatio);
     return 0;
 }
 

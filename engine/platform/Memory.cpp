@@ -1,6 +1,10 @@
 // Allocator settings; a no-op where the C library is not glibc.
 #include "engine/platform/Memory.h"
 
+// Any header of the C library defines __GLIBC__ where it is glibc; without one the test below is always
+// false and both functions compile to nothing.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
