@@ -24,6 +24,11 @@ void Scene::addBuildStep(std::function<void()> step, std::function<bool()> ready
         step();
         return;
     }
+    if (mRunningStep) {
+        const auto at = mBuildSteps.begin() + std::ptrdiff_t(mStepsAddedByRunningStep++);
+        mBuildSteps.insert(at, {std::move(step), std::move(ready)});
+        return;
+    }
     mBuildSteps.push_back({std::move(step), std::move(ready)});
 }
 
@@ -31,7 +36,15 @@ void Scene::runNextStep() {
     // Off the queue before it runs, so a step that throws is not run again by the next frame.
     std::function<void()> step = std::move(mBuildSteps.front().run);
     mBuildSteps.pop_front();
-    step();
+    mRunningStep = true;
+    mStepsAddedByRunningStep = 0;
+    try {
+        step();
+    } catch (...) {
+        mRunningStep = false;
+        throw;
+    }
+    mRunningStep = false;
 }
 
 bool Scene::runBuildStep() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "engine/scene/BuildLater.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -15,7 +16,8 @@ namespace eng {
 // spread builds on (hosts that load in the background turn it on), a fade bringing the scene in runs one
 // such step a frame during its first half, before the scene enters, and holds its covered middle until
 // every step has run, so the scene never shows half built. Off (the headless backend, the tests), a step
-// runs as soon as it is added, in the order it always did.
+// runs as soon as it is added, in the order it always did. A step may split itself: the steps it adds run
+// next, in the order added, before the steps that were already waiting, so the order is the same either way.
 //
 // A step may wait for work done elsewhere (a database write on its own thread): given `ready`, it runs
 // only in a frame where `ready` answers true, and the steps after it wait with it, so the fade holds its
@@ -42,6 +44,8 @@ private:
     // Takes the next step off the queue and runs it.
     void runNextStep();
     std::deque<BuildStep> mBuildSteps;
+    size_t mStepsAddedByRunningStep = 0;  // where the running step's own steps go: after those it added
+    bool mRunningStep = false;
     static inline bool msSpreadBuilds = false;
 };
 

@@ -36,12 +36,7 @@ AreaMediator::~AreaMediator() {
 }
 
 void AreaMediator::initialize(AreaParam* param, const BuildLater& later) {
-    auto part = [&later](std::function<void()> run) {
-        if (later)
-            later(std::move(run));
-        else
-            run();
-    };
+    auto part = [&later](std::function<void()> run) { eng::buildPart(later, std::move(run)); };
     mParam = param;
     part([this, param] { mField = std::make_unique<AreaField>(param); });
     part([this, param] { mStage = std::make_unique<StageCoordinator>(param); });
@@ -52,7 +47,8 @@ void AreaMediator::initialize(AreaParam* param, const BuildLater& later) {
         mTutorial = std::make_unique<AreaTutorial>(param);
         mModules = {mUi.get(), mLock.get(), mCharacter.get(), mStage.get(), mTutorial.get(), mField.get()};
     });
-    for (size_t i = 0; i < kModuleCount; ++i) part([this, i] { mModules[i]->initialize(); });
+    // A module that spreads its own initialisation adds its parts from its step; they run next.
+    for (size_t i = 0; i < kModuleCount; ++i) part([this, i, later] { mModules[i]->initializeInParts(later); });
 }
 
 void AreaMediator::update() {

@@ -28,8 +28,7 @@ public:
     AreaMediator(const AreaMediator&) = delete;
     AreaMediator& operator=(const AreaMediator&) = delete;
 
-    // Hands a part of the build to whoever runs it, now or in a later frame; parts run in the order given.
-    using BuildLater = std::function<void(std::function<void()>)>;
+    using BuildLater = eng::BuildLater;
     // Builds the modules (their nodes) and initialises them in list order, one part per module and step,
     // each through `later` (run at once when it is empty).
     void initialize(AreaParam* param, const BuildLater& later = {});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/input/Touch.h"
+#include "engine/scene/BuildLater.h"
 
 namespace area {
 
@@ -21,6 +22,10 @@ public:
     AreaModule& operator=(const AreaModule&) = delete;
 
     virtual void initialize() {}
+    // The same through `later`: one part, unless a module's initialisation is long enough to spread.
+    virtual void initializeInParts(const eng::BuildLater& later) {
+        eng::buildPart(later, [this] { initialize(); });
+    }
     virtual void update() {}
 
     // The routing rule; not meant to be overridden.

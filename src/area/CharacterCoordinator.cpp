@@ -38,9 +38,18 @@ CharacterCoordinator::~CharacterCoordinator() {
 }
 
 void CharacterCoordinator::initialize() {
-    checkCharacterData();
-    const int stageNo = mParam->focusStageNo;
-    if (stageNo >= 1 && stageNo <= int(mParam->stageList.size())) centreOnStage(stageNo);
+    initializeInParts({});
+}
+
+void CharacterCoordinator::initializeInParts(const eng::BuildLater& later) {
+    for (const auto& entry : mParam->areaCharaUserMap) {
+        const int charaId = entry.first;
+        eng::buildPart(later, [this, charaId] { addResident(charaId); });
+    }
+    eng::buildPart(later, [this] {
+        const int stageNo = mParam->focusStageNo;
+        if (stageNo >= 1 && stageNo <= int(mParam->stageList.size())) centreOnStage(stageNo);
+    });
 }
 
 void CharacterCoordinator::centreOnStage(int stageNo) {
@@ -71,25 +80,26 @@ void CharacterCoordinator::centreOnStage(int stageNo) {
 }
 
 void CharacterCoordinator::checkCharacterData() {
-    for (const auto& entry : mParam->areaCharaUserMap) {
-        const int charaId = entry.first;
-        if (mCharacterMap.count(charaId)) continue;
-        const std::string where =
-            "character " + std::to_string(charaId) + ", met in area " + std::to_string(mParam->area.area_id);
-        if (!mParam->areaCharaDataMap.count(charaId))
-            throw std::out_of_range(where + ", has no area_chara row");
-        auto record = mParam->charaMap.find(charaId);
-        if (record == mParam->charaMap.end()) throw std::out_of_range(where + ", has no chara row");
-        const eng::Vec2 home = AreaLocation::getAreaCharaPos(mParam->area.area_id, charaId);
-        AreaCharacterNode* node = AreaCharacterNode::create(mParam, charaId, record->second.chara_flag);
-        node->setPosition(home);
-        node->setHomePosition(home);
-        node->setMoveStop(mIsMoveStop);
-        mParam->fieldLayer->addChild(node, kResidentZOrder);
-        mCharacterMap[charaId] = node;
-        if (mIsPlaced) node->standClearOfUi();
-        chooseTalk(charaId);
-    }
+    for (const auto& entry : mParam->areaCharaUserMap) addResident(entry.first);
+}
+
+void CharacterCoordinator::addResident(int charaId) {
+    if (mCharacterMap.count(charaId)) return;
+    const std::string where =
+        "character " + std::to_string(charaId) + ", met in area " + std::to_string(mParam->area.area_id);
+    if (!mParam->areaCharaDataMap.count(charaId))
+        throw std::out_of_range(where + ", has no area_chara row");
+    auto record = mParam->charaMap.find(charaId);
+    if (record == mParam->charaMap.end()) throw std::out_of_range(where + ", has no chara row");
+    const eng::Vec2 home = AreaLocation::getAreaCharaPos(mParam->area.area_id, charaId);
+    AreaCharacterNode* node = AreaCharacterNode::create(mParam, charaId, record->second.chara_flag);
+    node->setPosition(home);
+    node->setHomePosition(home);
+    node->setMoveStop(mIsMoveStop);
+    mParam->fieldLayer->addChild(node, kResidentZOrder);
+    mCharacterMap[charaId] = node;
+    if (mIsPlaced) node->standClearOfUi();
+    chooseTalk(charaId);
 }
 
 void CharacterCoordinator::chooseTalk(int charaId) {

@@ -30,6 +30,8 @@ public:
     // Puts the residents at their homes, then the player's character on the focus stage, and centres
     // the map on it (centreOnStage).
     void initialize() override;
+    // The same, one resident a part, then the placing.
+    void initializeInParts(const eng::BuildLater& later) override;
     // Places the player's character on the stage and centres the map on it; when the character or its
     // square would lie off the screen or under the buttons or the heart gauge over the map, the map moves
     // the least that clears them (it stays centred when no move within reach does). Then every resident
@@ -67,6 +69,9 @@ protected:
     void _touchEnded(eng::Touch* touch) override;
 
 private:
+    // Puts a resident met in the area at its home, unless it is there already.
+    void addResident(int charaId);
+
     AreaCharacterNode* mMyCharacter = nullptr;        // held by the field layer
     std::map<int, AreaCharacterNode*> mCharacterMap;  // the residents, held by the field layer
     std::unique_ptr<AreaActionController> mActionController;

@@ -15,6 +15,7 @@
 #include "data/HeldConnection.h"
 #include "data/SqliteManager.h"
 #include "data/UserDefaultManager.h"
+#include "display/SceneUtil.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "puzzle/PuzzleRoutes.h"
@@ -43,16 +44,8 @@ eng::Scene* SceneArea::createScene() {
         layer->mParam = chooseArea();
         // The rest reads what a first visit writes: built once that write has committed, so a build over
         // frames never waits for the disk (at once, the reads wait for it themselves).
-        scene->addBuildStep(
-            [layer, scene] {
-                layer->initArea([scene](std::function<void()> part) {
-                    scene->addBuildStep([part = std::move(part)] {
-                        HeldConnection held;  // the part's reads; at once, the one held below serves them
-                        part();
-                    });
-                });
-            },
-            [] { return SqliteManager::getInstance()->areWritesSettled(); });
+        scene->addBuildStep([layer, scene] { layer->initArea(SceneUtil::buildStepsReading(scene)); },
+                            [] { return SqliteManager::getInstance()->areWritesSettled(); });
     });
 }
 
@@ -148,7 +141,7 @@ void SceneArea::loadAreaDetails(area::AreaParam& p) {
         AnalyzeManager::getInstance()->sendAnalyze(AnalyzeManager::AREA_ENTER, "areaId", areaId);
 }
 
-void SceneArea::initArea(const std::function<void(std::function<void()>)>& later) {
+void SceneArea::initArea(const eng::BuildLater& later) {
     if (!mParam) mParam = chooseArea();
     loadAreaDetails(*mParam);
     mParam->fieldLayer = eng::Node::create();

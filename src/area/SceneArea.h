@@ -30,7 +30,7 @@ public:
     bool init() override;
     // Reads the map's data at once (the area is chosen first unless it was); the mediator builds its
     // modules through `later` (see AreaMediator).
-    void initArea(const std::function<void(std::function<void()>)>& later = {});
+    void initArea(const eng::BuildLater& later = {});
     // Everything the map of the area to show needs from the settings and the database, the first visit
     // handled on the way; the layers and the mediator are left to initArea.
     static std::unique_ptr<area::AreaParam> loadParam();

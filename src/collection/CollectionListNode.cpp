@@ -20,11 +20,11 @@ constexpr float kNewBadgeScale = 0.85f;
 
 }  // namespace
 
-CollectionListNode* CollectionListNode::create(const Events& events) {
-    return eng::createAutoreleased<CollectionListNode>(events);
+CollectionListNode* CollectionListNode::create(const Events& events, const eng::BuildLater& later) {
+    return eng::createAutoreleased<CollectionListNode>(events, later);
 }
 
-bool CollectionListNode::init(const Events& events) {
+bool CollectionListNode::init(const Events& events, const eng::BuildLater& later) {
     if (!eng::Node::init()) return false;
     mEvents = events;
     const std::vector<Area> areas = AreaData::selectAreaListExcludeTutorial();
@@ -36,21 +36,26 @@ bool CollectionListNode::init(const Events& events) {
     plate->setPosition(375, 640);
     addChild(plate);
 
-    makeGroup(135, "image/collection/button_areaall.png", CharacterListNode::kAllAreas);
+    // Each list reads its characters and what the player has of them, so each is a part of its own.
+    eng::buildPart(later, [this] { makeGroup(135, "image/collection/button_areaall.png", CharacterListNode::kAllAreas); });
     for (size_t i = 0; i < areas.size(); ++i) {
         char picture[64];
         std::snprintf(picture, sizeof picture, "image/collection/button_area%02d.png", areas[i].area_id);
-        makeGroup(kFirstAreaTabX + kAreaTabStep * float(i), picture, areas[i].area_id);
+        const float x = kFirstAreaTabX + kAreaTabStep * float(i);
+        eng::buildPart(later, [this, x, file = std::string(picture), areaId = areas[i].area_id] {
+            makeGroup(x, file, areaId);
+        });
     }
 
-    mBackButton = TouchSprite::create("image/collection/button_backarea.png");
-    mBackButton->setPosition(375, 190);
-    mBackButton->setClickEvent([this] {
-        if (mEvents.onBack) mEvents.onBack();
+    eng::buildPart(later, [this] {
+        mBackButton = TouchSprite::create("image/collection/button_backarea.png");
+        mBackButton->setPosition(375, 190);
+        mBackButton->setClickEvent([this] {
+            if (mEvents.onBack) mEvents.onBack();
+        });
+        addChild(mBackButton);
+        showGroup(mGroups.front());
     });
-    addChild(mBackButton);
-
-    showGroup(mGroups.front());
     return true;
 }
 

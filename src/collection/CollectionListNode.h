@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "collection/CharacterListNode.h"
+#include "engine/scene/BuildLater.h"
 #include "engine/scene/Node.h"
 
 class TouchSprite;
@@ -33,9 +34,11 @@ public:
     static constexpr float kSelectedTabY = 1205;
     static constexpr const char* kCompleteIconFile = "image/collection/icon_complete.png";
 
-    static CollectionListNode* create(const Events& events);
+    // The tabs and lists are built in parts through `later` (at once when it is empty): the plate first,
+    // then one list a part, then the back button with the first list shown.
+    static CollectionListNode* create(const Events& events, const eng::BuildLater& later = {});
     using eng::Node::init;
-    bool init(const Events& events);
+    bool init(const Events& events, const eng::BuildLater& later);
 
     void makeGroup(float x, const std::string& picture, int areaId);
     void showGroup(const ListGroup& group);

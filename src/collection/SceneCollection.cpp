@@ -22,11 +22,15 @@ eng::Scene* SceneCollection::createScene() {
     {
         // Every area's residents and what the player has of them are read while the lists are built.
         HeldConnection held;
-        scene = eng::createSceneWithLayer<SceneCollection>();
+        scene = eng::createSceneWithLayer<SceneCollection>([](SceneCollection* layer, eng::Scene* scene) {
+            layer->makeScene(SceneUtil::buildStepsReading(scene));
+        });
     }
     // The lists have shown which characters are new; from the next visit on none is. Nothing of this
-    // visit reads it again, so the scene goes on while the writer commits it.
-    SqliteManager::getInstance()->submitTransaction([] { CharaUserData::updateCharaUserIsNewAll(); });
+    // visit reads it again, so the scene goes on while the writer commits it. Built over frames, this step
+    // comes after the lists have read the marks.
+    scene->addBuildStep(
+        [] { SqliteManager::getInstance()->submitTransaction([] { CharaUserData::updateCharaUserIsNewAll(); }); });
     return scene;
 }
 
@@ -50,7 +54,10 @@ bool SceneCollection::init() {
     background->setTextureRect(eng::Rect(0, 0, visible.width, visible.height));
     background->setPosition(Util::getDisplayCenterPos());
     addChild(background);
+    return true;
+}
 
+void SceneCollection::makeScene(const eng::BuildLater& later) {
     collection::CollectionListNode::Events events;
     events.onShowChara = [this](const Chara& chara, const CharaUser& user, bool isNew) {
         mDetail->show(chara, user, isNew);
@@ -60,17 +67,20 @@ bool SceneCollection::init() {
         mDetail->show(chara, user, areaChara, areaUser, false);
     };
     events.onBack = [] { replaceToArea(); };
-    mListNode = collection::CollectionListNode::create(events);
-    mListNode->setPositionX(float(Util::getResolution0X()));
-    addChild(mListNode);
+    // The list node adds its own parts from its step; they run next.
+    eng::buildPart(later, [this, events, later] {
+        mListNode = collection::CollectionListNode::create(events, later);
+        mListNode->setPositionX(float(Util::getResolution0X()));
+        addChild(mListNode);
+    });
+    eng::buildPart(later, [this] {
+        mDetail = CharacterDetailNode::create({true, true, true}, nullptr);
+        addChild(mDetail);
 
-    mDetail = CharacterDetailNode::create({true, true, true}, nullptr);
-    addChild(mDetail);
-
-    auto* keys = eng::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](eng::KeyCode key) { onKeyPressed(key); };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
-    return true;
+        auto* keys = eng::EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](eng::KeyCode key) { onKeyPressed(key); };
+        eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    });
 }
 
 void SceneCollection::onKeyPressed(eng::KeyCode key) {

@@ -21,7 +21,10 @@ public:
     // Leaves for the area map.
     static void replaceToArea();
 
+    // The background; the lists, the detail panel and the keys come with makeScene.
     bool init() override;
+    // Builds the lists and the detail panel in parts through `later` (at once when it is empty).
+    void makeScene(const eng::BuildLater& later = {});
     // Esc or Back acts as a tap: it closes the top dialog, then the detail panel, then leaves.
     void onKeyPressed(eng::KeyCode key);
 

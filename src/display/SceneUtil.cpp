@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "data/HeldConnection.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/scene/Director.h"
@@ -18,6 +19,15 @@ std::function<eng::Scene*()>& titleMaker() {
 void SceneUtil::replaceScene(eng::Scene* scene) {
     if (!scene) return;
     eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(kFadeDuration, scene));
+}
+
+eng::BuildLater SceneUtil::buildStepsReading(eng::Scene* scene) {
+    return [scene](std::function<void()> part) {
+        scene->addBuildStep([part = std::move(part)] {
+            HeldConnection held;  // built at once, the connection the whole build holds serves the part
+            part();
+        });
+    };
 }
 
 void SceneUtil::replaceScene(eng::Scene* scene, const std::function<void()>& callback) {

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "engine/scene/BuildLater.h"
+
 namespace eng {
 class Scene;
 }
@@ -15,6 +17,10 @@ public:
     static void replaceScene(eng::Scene* scene);
     // The callback runs 0.75 s after the change begins, when the new scene becomes visible.
     static void replaceScene(eng::Scene* scene, const std::function<void()>& callback);
+
+    // Hands the parts of a scene's build to its build steps, each step holding one database connection
+    // for the part's reads.
+    static eng::BuildLater buildStepsReading(eng::Scene* scene);
 
     // The title is made by the top-level wiring, which registers it here, so scenes deep in the game can
     // go back to it without knowing it. Without a registered maker, going to the title does nothing.

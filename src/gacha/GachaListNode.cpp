@@ -46,16 +46,15 @@ TouchSprite* makeButton(const std::string& path, const std::string& disabledPath
 
 }  // namespace
 
-GachaListNode* GachaListNode::create(int areaId, const Events& events) {
-    return eng::createAutoreleased<GachaListNode>(areaId, events);
+GachaListNode* GachaListNode::create(int areaId, const Events& events, const eng::BuildLater& later) {
+    return eng::createAutoreleased<GachaListNode>(areaId, events, later);
 }
 
-bool GachaListNode::init(int areaId, const Events& events) {
+bool GachaListNode::init(int areaId, const Events& events, const eng::BuildLater& later) {
     if (!eng::Node::init()) return false;
     mOnExec = events.onExec;
     mOnBack = events.onBack;
     const eng::Size visible = Util::getDisplayVisibleSize();
-    const float middle = visible.width / 2;
 
     mAreas = AreaData::selectAreaListExcludeTutorial();
     mAreaUsers = AreaUserData::selectAreaUserMap(mAreas);
@@ -89,6 +88,18 @@ bool GachaListNode::init(int areaId, const Events& events) {
     mPageView = SlidePageView::create(pages, visible, option);
     addChild(mPageView);
 
+    eng::buildPart(later, [this] { makeUi(); });
+    eng::buildPart(later, [this] { makeDialogs(); });
+    eng::buildPart(later, [this] {
+        const unsigned shown = mPageView->getIndex();
+        if (!mPageView->getPages().empty()) makeHousing(shown, mPageView->getPages()[shown]);
+        scheduleUpdate();
+    });
+    return true;
+}
+
+void GachaListNode::makeUi() {
+    const float middle = Util::getDisplayVisibleSize().width / 2;
     mUiNode = eng::Node::create();
     mUiNode->setCascadeOpacityEnabled(true);
     addChild(mUiNode);
@@ -129,7 +140,9 @@ bool GachaListNode::init(int areaId, const Events& events) {
         if (mInputEnabled && mOnBack) mOnBack();
     });
     mUiNode->addChild(mBackButton);
+}
 
+void GachaListNode::makeDialogs() {
     MsgManager* msg = MsgManager::getInstance();
     mThanksDialog = AlertDialog::create(msg->getMsg("gacha_video_thank"), [this](AlertDialog* dialog) {
         dialog->hide([this] { execGacha(); });
@@ -142,10 +155,6 @@ bool GachaListNode::init(int areaId, const Events& events) {
         dialog->setVisible(false);
         mUiNode->addChild(dialog);
     }
-
-    if (!pages.empty()) makeHousing(mPageView->getIndex(), pages[mPageView->getIndex()]);
-    scheduleUpdate();
-    return true;
 }
 
 void GachaListNode::update(float) {

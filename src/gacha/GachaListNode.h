@@ -10,6 +10,7 @@
 
 #include "data/AreaData.h"
 #include "data/AreaUserData.h"
+#include "engine/scene/BuildLater.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -32,9 +33,11 @@ public:
     static constexpr float kHideDuration = 0.75f;
     static constexpr int kPageWidth = 1024;
 
-    static GachaListNode* create(int areaId, const Events& events);
+    // Built in parts through `later` (at once when it is empty): the pages, the interface with its
+    // dialogs, then the shown page's machine.
+    static GachaListNode* create(int areaId, const Events& events, const eng::BuildLater& later = {});
     using eng::Node::init;
-    bool init(int areaId, const Events& events);
+    bool init(int areaId, const Events& events, const eng::BuildLater& later);
     void update(float dt) override;
 
     void showUi();
@@ -69,6 +72,9 @@ public:
     GachaListNode() = default;
 
 private:
+    // The parts of the build after the pages.
+    void makeUi();
+    void makeDialogs();
     // Reads the area's residents and the player's characters there, once.
     void loadArea(int areaId) const;
     int areaIdOfPage(unsigned index) const;

@@ -23,14 +23,16 @@
 eng::Scene* SceneGacha::createScene(const Data& data) {
     // The machine's areas and their residents are read while it is built: one connection for them all.
     HeldConnection held;
-    return eng::createSceneWithLayer<SceneGacha>([&data](SceneGacha* layer) { layer->makeScene(data); });
+    return eng::createSceneWithLayer<SceneGacha>([&data](SceneGacha* layer, eng::Scene* scene) {
+        layer->makeScene(data, SceneUtil::buildStepsReading(scene));
+    });
 }
 
 SceneGacha* SceneGacha::find(eng::Node* scene) {
     return eng::findInScene<SceneGacha>(scene);
 }
 
-void SceneGacha::makeScene(const Data& data) {
+void SceneGacha::makeScene(const Data& data, const eng::BuildLater& later) {
     mAreaId = data.areaId;
     gacha::GachaListNode::Events events;
     events.onExec = [this](const AreaChara& drawn) {
@@ -43,26 +45,33 @@ void SceneGacha::makeScene(const Data& data) {
         });
     };
     events.onBack = [] { replaceToArea(); };
-    mListNode = gacha::GachaListNode::create(data.areaId, events);
-    addChild(mListNode);
+    // The list node adds its own parts from its step; they run next.
+    eng::buildPart(later, [this, areaId = data.areaId, events, later] {
+        mListNode = gacha::GachaListNode::create(areaId, events, later);
+        addChild(mListNode);
+    });
 
-    mEffectNode = gacha::GachaEffectNode::create([this](const AreaChara&) {
+    eng::buildPart(later, [this] {
+        mEffectNode = gacha::GachaEffectNode::create([this](const AreaChara&) {
+            mEffectNode->setVisible(false);
+            mResultNode->setVisible(true);
+        });
         mEffectNode->setVisible(false);
-        mResultNode->setVisible(true);
+        addChild(mEffectNode);
     });
-    mEffectNode->setVisible(false);
-    addChild(mEffectNode);
 
-    mResultNode = gacha::GachaResultNode::create([this] {
+    eng::buildPart(later, [this] {
+        mResultNode = gacha::GachaResultNode::create([this] {
+            mResultNode->setVisible(false);
+            mListNode->showUi();
+        });
         mResultNode->setVisible(false);
-        mListNode->showUi();
-    });
-    mResultNode->setVisible(false);
-    addChild(mResultNode);
+        addChild(mResultNode);
 
-    auto* keys = eng::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](eng::KeyCode key) { onKeyPressed(key); };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+        auto* keys = eng::EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](eng::KeyCode key) { onKeyPressed(key); };
+        eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    });
 }
 
 void SceneGacha::onKeyPressed(eng::KeyCode key) {

@@ -22,7 +22,9 @@ public:
     static eng::Scene* createScene(const Data& data);
     // The layer of a scene made by createScene, or null.
     static SceneGacha* find(eng::Node* scene);
-    void makeScene(const Data& data);
+    // Builds the machine pages, the capsule animation and the result panel in parts through `later` (at
+    // once when it is empty).
+    void makeScene(const Data& data, const eng::BuildLater& later = {});
     // Keys act as taps: Esc or Back closes the top dialog, then the result panel, then leaves; the arrow
     // keys turn the pages.
     void onKeyPressed(eng::KeyCode key);

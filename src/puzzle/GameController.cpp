@@ -31,16 +31,28 @@ void playSe(AudioManager::eAUDIO_TYPE type) {
 
 }  // namespace
 
-GameController::GameController(const Data& data, eng::Node* layer, eng::Node* gameNode)
+GameController::GameController(const Data& data, eng::Node* layer, eng::Node* gameNode, const eng::BuildLater& later)
     : mData(data), mLayer(layer), mGameNode(gameNode) {
+    auto part = [&later](std::function<void()> run) { eng::buildPart(later, std::move(run)); };
+    // Each part is a piece of the build that takes about a millisecond or more; the nodes go on the layer
+    // together at the end, so the draw order is the same however the parts were spread.
+    part([this] { mBackground = std::make_unique<Background>(mData.stage); });
+    part([this] {
+        EffectClear::Events clearEvents{[this] { playGameAgain(false); }, [this] { exitGame(); },
+                                        [this] { showAdvertiseInterstitial(); }};
+        mEffectClear = std::make_unique<EffectClear>(std::move(clearEvents));
+    });
+    part([this] {
+        EffectFail::Events failEvents{[this] { playGameAgain(false); }, [this] { exitGame(); },
+                                      [this] { showAdvertiseInterstitial(); }};
+        mEffectFail = std::make_unique<EffectFail>(EffectFail::Data{mData.isTutorial}, std::move(failEvents));
+    });
+    part([this] { buildBoardAndInterface(); });
+    part([this] { buildHintAndPlace(); });
+}
+
+void GameController::buildBoardAndInterface() {
     const Stage& stage = mData.stage;
-    mBackground = std::make_unique<Background>(stage);
-    EffectClear::Events clearEvents{[this] { playGameAgain(false); }, [this] { exitGame(); },
-                                    [this] { showAdvertiseInterstitial(); }};
-    mEffectClear = std::make_unique<EffectClear>(std::move(clearEvents));
-    EffectFail::Events failEvents{[this] { playGameAgain(false); }, [this] { exitGame(); },
-                                  [this] { showAdvertiseInterstitial(); }};
-    mEffectFail = std::make_unique<EffectFail>(EffectFail::Data{mData.isTutorial}, std::move(failEvents));
     mField = std::make_unique<Field>(stage, mData.squareList, mData.barricadeList);
     mCharacter = std::make_unique<Character>(GameCalculator::xyToIndex(stage.start_x, stage.start_y));
     mUiPuzzle = std::make_unique<UiPuzzle>(UiPuzzle::Data{stage, mData.areaStageUser.star_count > 0});
@@ -50,6 +62,10 @@ GameController::GameController(const Data& data, eng::Node* layer, eng::Node* ga
     mUiMenu = std::make_unique<UiMenu>(
         UiMenu::Data{mData.playType, mData.areaNameKey, mData.stage_no, mData.chara_id, mData.isTutorial},
         UiMenu::Events{[this] { exitGame(); }, [this] { playGameAgain(true); }, [this] { closedDialog(); }});
+}
+
+void GameController::buildHintAndPlace() {
+    const Stage& stage = mData.stage;
     mHint = std::make_unique<Hint>(stage, mData.squareList, mData.barricadeList, mData.isHintOpened,
                                    Hint::Events{[this](bool pages) {
                                        closedDialog();

@@ -12,6 +12,7 @@
 
 #include "data/AreaUserData.h"
 #include "engine/math/Geometry.h"
+#include "engine/scene/Scene.h"
 #include "puzzle/GameDefine.h"
 #include "puzzle/Stage.h"
 
@@ -72,7 +73,9 @@ public:
     static constexpr int kDialogZOrder = 10;
 
     // `layer` takes the full-screen interface, `gameNode` (placed at x = visible width / 2 - 375) the board.
-    GameController(const Data& data, eng::Node* layer, eng::Node* gameNode);
+    // The parts of the build go through `later` (all at once when it is empty); the play is in PREPARE,
+    // its nodes on the layer, once the last part has run.
+    GameController(const Data& data, eng::Node* layer, eng::Node* gameNode, const eng::BuildLater& later = {});
     virtual ~GameController();
     GameController(const GameController&) = delete;
     GameController& operator=(const GameController&) = delete;
@@ -132,6 +135,10 @@ public:
     const std::vector<std::string>& getMsgList() const { return mMsgList; }
 
 private:
+    // The last two parts of the build: the board with the piece and the interface; then the hint pages,
+    // and every node placed on the layer and the board node.
+    void buildBoardAndInterface();
+    void buildHintAndPlace();
     void processStart();
     void processNormal();
     void processResult();

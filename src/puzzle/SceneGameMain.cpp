@@ -32,18 +32,35 @@ eng::Vec2 SceneGameMain::flickStartPoint() {
     return eng::Vec2(Util::getDisplayVisibleSize().width * 0.5f, 525.0f);
 }
 
-eng::Scene* SceneGameMain::createScene(const Param& param) {
-    // The board, its hints and the stage's records are read while the play is built: one connection.
-    HeldConnection held;
+namespace {
+
+// Whatever the board could not build from the records, the message names the stage.
+template <typename Build>
+void namingTheStage(int stageId, Build&& build) {
     try {
-        return eng::createSceneWithLayer<SceneGameMain>(
-            [&param](SceneGameMain* layer) { layer->initGame(param); });
+        build();
     } catch (const StageError&) {
         throw;
     } catch (const std::exception& e) {
-        // Whatever the board could not build from the records, the message names the stage.
-        throw StageError(param.stage.stage_id, e.what());
+        throw StageError(stageId, e.what());
     }
+}
+
+}  // namespace
+
+eng::Scene* SceneGameMain::createScene(const Param& param) {
+    // The board, its hints and the stage's records are read while the play is built: one connection.
+    HeldConnection held;
+    eng::Scene* built = nullptr;
+    const int stageId = param.stage.stage_id;
+    namingTheStage(stageId, [&] {
+        built = eng::createSceneWithLayer<SceneGameMain>([&param, stageId](SceneGameMain* layer, eng::Scene* scene) {
+            layer->initGame(param, [scene, stageId](std::function<void()> part) {
+                scene->addBuildStep([stageId, part = std::move(part)] { namingTheStage(stageId, part); });
+            });
+        });
+    });
+    return built;
 }
 
 SceneGameMain* SceneGameMain::find(eng::Node* scene) {
@@ -66,7 +83,7 @@ bool SceneGameMain::init() {
     return true;
 }
 
-void SceneGameMain::initGame(const Param& param) {
+void SceneGameMain::initGame(const Param& param, const eng::BuildLater& later) {
     mParam = param;
     checkStage(param.stage);
     GameController::Data data;
@@ -90,7 +107,7 @@ void SceneGameMain::initGame(const Param& param) {
     mGameNode = eng::Node::create();
     mGameNode->setPositionX(Util::getDisplayVisibleSize().width * 0.5f - 375.0f);
     addChild(mGameNode, 1);
-    mController = std::make_unique<GameController>(data, this, mGameNode);
+    mController = std::make_unique<GameController>(data, this, mGameNode, later);
 }
 
 SceneGameMain::~SceneGameMain() {

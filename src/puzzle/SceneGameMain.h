@@ -50,7 +50,8 @@ public:
     static SceneGameMain* find(eng::Node* scene);
 
     bool init() override;
-    void initGame(const Param& param);
+    // Reads the stage's records and builds the play, its parts through `later` (at once when empty).
+    void initGame(const Param& param, const eng::BuildLater& later = {});
     ~SceneGameMain() override;
 
     void update(float dt) override;
