@@ -15,10 +15,13 @@
 #include "area/CharacterFixture.h"
 #include "area/LockCoordinator.h"
 #include "area/LockNode.h"
+#include "area/SceneArea.h"
 #include "area/StageCoordinator.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/SceneGameMain.h"
+#include "random/RandomUtil.h"
+#include "support/SpreadBuild.h"
 #include "talk/TalkController.h"
 #include "ui/TouchDataManager.h"
 #include "ui/TouchSprite.h"
@@ -86,6 +89,13 @@ TEST_F(CharacterCoordinatorTest, ResidentsStandAtHomeUnderThePlayersCharacterWit
     EXPECT_EQ(me->getLocalZOrder(), area::CharacterCoordinator::kMyCharacterZOrder);
     EXPECT_EQ(characters()->getTouchCharaNode(screenOf(me), true), me);
     EXPECT_EQ(characters()->getTouchCharaNode(screenOf(me), false), nullptr);
+}
+
+// Built over the frames of its fade, one resident a step, the map draws what it draws built at once: the
+// residents at home and the map centred on the player's character.
+TEST_F(CharacterCoordinatorTest, AMapBuiltOverFramesDrawsItsResidentsAsBuiltAtOnce) {
+    qptest::expectSpreadBuildDrawsAsBuiltAtOnce(*mHarness, [] { return SceneArea::createScene(); },
+                                                [] { RandomUtil::seed(1); });
 }
 
 TEST_F(CharacterCoordinatorTest, ATapPlaysTheTalkFreezesTheMapAndStoresANewTalkAsHeard) {

@@ -20,6 +20,7 @@
 #include "puzzle/PuzzleRoutes.h"
 #include "support/CollectionFixture.h"
 #include "support/ScreenCheck.h"
+#include "support/SpreadBuild.h"
 #include "text/MsgManager.h"
 #include "ui/AlertDialog.h"
 #include "ui/ScrollLayer.h"
@@ -176,6 +177,13 @@ TEST_F(CollectionSceneTest, ListsShowOwnedAndMissingCharactersAndTabsCarryTheirB
     }
     // An area list shows no new badge on its icons.
     EXPECT_EQ(spritesOf(group(1).list->getIcons()[0]).size(), 1u);
+}
+
+// Built over the frames of its fade, as the desktop game builds it, the collection draws what it draws
+// built at once, its new badges included (the build clears the marks it has shown, so they are put back).
+TEST_F(CollectionSceneTest, BuiltOverFramesItDrawsWhatItDrawsBuiltAtOnce) {
+    qptest::expectSpreadBuildDrawsAsBuiltAtOnce(*mHarness, [] { return SceneCollection::createScene(); },
+                                                [] { runSql("update chara_user set is_new = 1 where chara_id = 2;"); });
 }
 
 TEST_F(CollectionSceneTest, OpeningClearsTheNewMarksForTheNextVisitOnly) {

@@ -193,6 +193,29 @@ TEST(SceneChange, AStepThatIsNotReadyHoldsTheBuildAndTheFadeUntilItIs) {
     EXPECT_TRUE(atOnce->isRunning());
 }
 
+// A step that splits itself: what it adds runs next, before the steps already waiting, so a build runs in
+// the same order spread or not.
+TEST(SceneChange, StepsAddedByARunningStepRunNextInTheOrderAdded) {
+    Harness harness;
+    for (bool spread : {false, true}) {
+        Scene::setSpreadBuilds(spread);
+        RefPtr<Scene> scene = Scene::create();
+        std::vector<std::string> ran;
+        scene->addBuildStep([&] {
+            ran.push_back("a");
+            scene->addBuildStep([&] {
+                ran.push_back("a1");
+                scene->addBuildStep([&] { ran.push_back("a1x"); });
+            });
+            scene->addBuildStep([&] { ran.push_back("a2"); });
+        });
+        scene->addBuildStep([&] { ran.push_back("b"); });
+        scene->finishBuild();
+        Scene::setSpreadBuilds(false);
+        EXPECT_EQ(ran, (std::vector<std::string>{"a", "a1", "a1x", "a2", "b"})) << (spread ? "spread" : "at once");
+    }
+}
+
 TEST(SceneChange, AFadeReplacedBeforeItsSceneIsBuiltLeavesThatSceneUnentered) {
     Harness harness;
     harness.runScene(Scene::create());

@@ -23,6 +23,7 @@
 #include "puzzle/PuzzleRoutes.h"
 #include "random/RandomUtil.h"
 #include "support/CollectionFixture.h"
+#include "support/SpreadBuild.h"
 #include "ui/AlertDialog.h"
 #include "ui/SlidePageView.h"
 #include "ui/TouchSprite.h"
@@ -74,6 +75,13 @@ protected:
     SceneGacha* mGacha = nullptr;
     GachaListNode* mList = nullptr;
 };
+
+// Built over the frames of its fade, as the desktop game builds it, the machine draws what it draws built
+// at once, on a middle page with pages either side.
+TEST_F(GachaTest, BuiltOverFramesItDrawsWhatItDrawsBuiltAtOnce) {
+    runSql("insert into area_user values (3, 0, 0, 1);");
+    qptest::expectSpreadBuildDrawsAsBuiltAtOnce(*mHarness, [] { return SceneGacha::createScene({2}); });
+}
 
 TEST_F(GachaTest, FreeDrawIsAvailableOnceForEachNewLocalDayPartByPart) {
     EXPECT_TRUE(GachaUtil::isCanService());  // nothing stored yet
