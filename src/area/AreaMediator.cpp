@@ -48,7 +48,8 @@ void AreaMediator::initialize(AreaParam* param, const BuildLater& later) {
         mModules = {mUi.get(), mLock.get(), mCharacter.get(), mStage.get(), mTutorial.get(), mField.get()};
     });
     // A module that spreads its own initialisation adds its parts from its step; they run next.
-    for (size_t i = 0; i < kModuleCount; ++i) part([this, i, later] { mModules[i]->initializeInParts(later); });
+    for (size_t i = 0; i < kModuleCount; ++i)
+        part([this, i, later] { mModules[i]->initializeInParts(later); });
 }
 
 void AreaMediator::update() {

@@ -87,8 +87,7 @@ void CharacterCoordinator::addResident(int charaId) {
     if (mCharacterMap.count(charaId)) return;
     const std::string where =
         "character " + std::to_string(charaId) + ", met in area " + std::to_string(mParam->area.area_id);
-    if (!mParam->areaCharaDataMap.count(charaId))
-        throw std::out_of_range(where + ", has no area_chara row");
+    if (!mParam->areaCharaDataMap.count(charaId)) throw std::out_of_range(where + ", has no area_chara row");
     auto record = mParam->charaMap.find(charaId);
     if (record == mParam->charaMap.end()) throw std::out_of_range(where + ", has no chara row");
     const eng::Vec2 home = AreaLocation::getAreaCharaPos(mParam->area.area_id, charaId);

@@ -37,7 +37,9 @@ bool CollectionListNode::init(const Events& events, const eng::BuildLater& later
     addChild(plate);
 
     // Each list reads its characters and what the player has of them, so each is a part of its own.
-    eng::buildPart(later, [this] { makeGroup(135, "image/collection/button_areaall.png", CharacterListNode::kAllAreas); });
+    eng::buildPart(later, [this] {
+        makeGroup(135, "image/collection/button_areaall.png", CharacterListNode::kAllAreas);
+    });
     for (size_t i = 0; i < areas.size(); ++i) {
         char picture[64];
         std::snprintf(picture, sizeof picture, "image/collection/button_area%02d.png", areas[i].area_id);

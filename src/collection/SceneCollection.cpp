@@ -29,8 +29,9 @@ eng::Scene* SceneCollection::createScene() {
     // The lists have shown which characters are new; from the next visit on none is. Nothing of this
     // visit reads it again, so the scene goes on while the writer commits it. Built over frames, this step
     // comes after the lists have read the marks.
-    scene->addBuildStep(
-        [] { SqliteManager::getInstance()->submitTransaction([] { CharaUserData::updateCharaUserIsNewAll(); }); });
+    scene->addBuildStep([] {
+        SqliteManager::getInstance()->submitTransaction([] { CharaUserData::updateCharaUserIsNewAll(); });
+    });
     return scene;
 }
 
@@ -79,7 +80,8 @@ void SceneCollection::makeScene(const eng::BuildLater& later) {
 
         auto* keys = eng::EventListenerKeyboard::create();
         keys->onKeyPressed = [this](eng::KeyCode key) { onKeyPressed(key); };
-        eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+        auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+        dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
     });
 }
 

@@ -70,7 +70,8 @@ void SceneGacha::makeScene(const Data& data, const eng::BuildLater& later) {
 
         auto* keys = eng::EventListenerKeyboard::create();
         keys->onKeyPressed = [this](eng::KeyCode key) { onKeyPressed(key); };
-        eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+        auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+        dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
     });
 }
 

@@ -31,7 +31,8 @@ void playSe(AudioManager::eAUDIO_TYPE type) {
 
 }  // namespace
 
-GameController::GameController(const Data& data, eng::Node* layer, eng::Node* gameNode, const eng::BuildLater& later)
+GameController::GameController(const Data& data, eng::Node* layer, eng::Node* gameNode,
+                               const eng::BuildLater& later)
     : mData(data), mLayer(layer), mGameNode(gameNode) {
     auto part = [&later](std::function<void()> run) { eng::buildPart(later, std::move(run)); };
     // Each part is a piece of the build that takes about a millisecond or more; the nodes go on the layer

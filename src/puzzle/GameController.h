@@ -75,7 +75,8 @@ public:
     // `layer` takes the full-screen interface, `gameNode` (placed at x = visible width / 2 - 375) the board.
     // The parts of the build go through `later` (all at once when it is empty); the play is in PREPARE,
     // its nodes on the layer, once the last part has run.
-    GameController(const Data& data, eng::Node* layer, eng::Node* gameNode, const eng::BuildLater& later = {});
+    GameController(const Data& data, eng::Node* layer, eng::Node* gameNode,
+                   const eng::BuildLater& later = {});
     virtual ~GameController();
     GameController(const GameController&) = delete;
     GameController& operator=(const GameController&) = delete;

@@ -3,6 +3,7 @@
 
 #include "audio/AudioManager.h"
 #include "data/HeldConnection.h"
+#include "display/SceneUtil.h"
 #include "display/Util.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -54,11 +55,13 @@ eng::Scene* SceneGameMain::createScene(const Param& param) {
     eng::Scene* built = nullptr;
     const int stageId = param.stage.stage_id;
     namingTheStage(stageId, [&] {
-        built = eng::createSceneWithLayer<SceneGameMain>([&param, stageId](SceneGameMain* layer, eng::Scene* scene) {
-            layer->initGame(param, [scene, stageId](std::function<void()> part) {
-                scene->addBuildStep([stageId, part = std::move(part)] { namingTheStage(stageId, part); });
+        built = eng::createSceneWithLayer<SceneGameMain>(
+            [&param, stageId](SceneGameMain* layer, eng::Scene* scene) {
+                const eng::BuildLater steps = SceneUtil::buildStepsReading(scene);
+                layer->initGame(param, [steps, stageId](std::function<void()> part) {
+                    steps([stageId, part = std::move(part)] { namingTheStage(stageId, part); });
+                });
             });
-        });
     });
     return built;
 }

@@ -94,8 +94,8 @@ TEST_F(CharacterCoordinatorTest, ResidentsStandAtHomeUnderThePlayersCharacterWit
 // Built over the frames of its fade, one resident a step, the map draws what it draws built at once: the
 // residents at home and the map centred on the player's character.
 TEST_F(CharacterCoordinatorTest, AMapBuiltOverFramesDrawsItsResidentsAsBuiltAtOnce) {
-    qptest::expectSpreadBuildDrawsAsBuiltAtOnce(*mHarness, [] { return SceneArea::createScene(); },
-                                                [] { RandomUtil::seed(1); });
+    qptest::expectSpreadBuildDrawsAsBuiltAtOnce(
+        *mHarness, [] { return SceneArea::createScene(); }, [] { RandomUtil::seed(1); });
 }
 
 TEST_F(CharacterCoordinatorTest, ATapPlaysTheTalkFreezesTheMapAndStoresANewTalkAsHeard) {

@@ -182,8 +182,9 @@ TEST_F(CollectionSceneTest, ListsShowOwnedAndMissingCharactersAndTabsCarryTheirB
 // Built over the frames of its fade, as the desktop game builds it, the collection draws what it draws
 // built at once, its new badges included (the build clears the marks it has shown, so they are put back).
 TEST_F(CollectionSceneTest, BuiltOverFramesItDrawsWhatItDrawsBuiltAtOnce) {
-    qptest::expectSpreadBuildDrawsAsBuiltAtOnce(*mHarness, [] { return SceneCollection::createScene(); },
-                                                [] { runSql("update chara_user set is_new = 1 where chara_id = 2;"); });
+    qptest::expectSpreadBuildDrawsAsBuiltAtOnce(
+        *mHarness, [] { return SceneCollection::createScene(); },
+        [] { runSql("update chara_user set is_new = 1 where chara_id = 2;"); });
 }
 
 TEST_F(CollectionSceneTest, OpeningClearsTheNewMarksForTheNextVisitOnly) {

@@ -212,7 +212,8 @@ TEST(SceneChange, StepsAddedByARunningStepRunNextInTheOrderAdded) {
         scene->addBuildStep([&] { ran.push_back("b"); });
         scene->finishBuild();
         Scene::setSpreadBuilds(false);
-        EXPECT_EQ(ran, (std::vector<std::string>{"a", "a1", "a1x", "a2", "b"})) << (spread ? "spread" : "at once");
+        EXPECT_EQ(ran, (std::vector<std::string>{"a", "a1", "a1x", "a2", "b"}))
+            << (spread ? "spread" : "at once");
     }
 }
 

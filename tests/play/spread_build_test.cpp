@@ -14,12 +14,14 @@ class SpreadBuildTest : public PlayTest {};
 
 TEST_F(SpreadBuildTest, AStageBuiltOverFramesDrawsWhatItDrawsBuiltAtOnce) {
     const SceneGameMain::Param param = areaParam(1, 4);  // squares and obstacles, one of them walking
-    qptest::expectSpreadBuildDrawsAsBuiltAtOnce(*mHarness, [&param] { return SceneGameMain::createScene(param); });
+    qptest::expectSpreadBuildDrawsAsBuiltAtOnce(*mHarness,
+                                                [&param] { return SceneGameMain::createScene(param); });
 }
 
 TEST_F(SpreadBuildTest, ABoardThatFailsInALaterPartIsNamed) {
     eng::Scene::setSpreadBuilds(true);
-    eng::RefPtr<eng::Scene> scene(SceneGameMain::createScene(stageParam(404)));  // an obstacle without directions
+    eng::RefPtr<eng::Scene> scene(
+        SceneGameMain::createScene(stageParam(404)));  // an obstacle without directions
     eng::Scene::setSpreadBuilds(false);
     try {
         scene->finishBuild();

@@ -21,15 +21,17 @@ namespace {
 std::string describeCommand(const eng::DrawCommand& c) {
     std::string out = std::to_string(int(c.kind)) + " " + c.frameName;
     if (c.label) out += " \"" + c.label->getString() + "\"";
-    if (c.texture) out += " " + std::to_string(c.texture->getPixelsWide()) + "x" + std::to_string(c.texture->getPixelsHigh());
+    if (c.texture)
+        out += " " + std::to_string(c.texture->getPixelsWide()) + "x" +
+               std::to_string(c.texture->getPixelsHigh());
     char part[160];
     for (const eng::Vertex& v : c.quad) {
         std::snprintf(part, sizeof part, " (%.2f %.2f / %.3f %.3f / %d %d %d %d)", v.position.x, v.position.y,
                       v.texCoord.x, v.texCoord.y, v.color.r, v.color.g, v.color.b, v.color.a);
         out += part;
     }
-    std::snprintf(part, sizeof part, " opacity %d colour %d %d %d blend %d %u %u", c.opacity, c.color.r, c.color.g,
-                  c.color.b, int(c.blend), c.blendSrc, c.blendDst);
+    std::snprintf(part, sizeof part, " opacity %d colour %d %d %d blend %d %u %u", c.opacity, c.color.r,
+                  c.color.g, c.color.b, int(c.blend), c.blendSrc, c.blendDst);
     out += part;
     if (c.hasClip) out += " clip " + describe(c.clip);
     if (c.shader) out += " shader " + std::to_string(reinterpret_cast<uintptr_t>(c.shader));
