@@ -32,17 +32,6 @@
 #include <vector>
 
 #include "app/GameEmbedding.h"
-#include "area/AreaActionController.h"
-#include "area/AreaMediator.h"
-#include "area/AreaParam.h"
-#include "area/CharacterCoordinator.h"
-#include "area/SceneArea.h"
-#include "collection/SceneCollection.h"
-#include "data/AreaData.h"
-#include "data/AreaUserData.h"
-#include "data/CharaUserData.h"
-#include "data/UserDefaultManager.h"
-#include "display/SceneUtil.h"
 #include "engine/base/Error.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/desktop/SdlAudio.h"
@@ -52,10 +41,8 @@
 #include "engine/platform/Audio.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "gacha/SceneGacha.h"
 #include "host/desktop/DesktopHost.h"
-#include "puzzle/PuzzleRoutes.h"
-#include "puzzle/SceneGameMain.h"
+#include "walk/SceneWalkChanges.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -229,35 +216,6 @@ private:
     int mFrameInChange = 0;  // frames since the change's request, for --verbose
 };
 
-area::AreaMediator* mapMediator() {
-    SceneArea* map = SceneArea::find(eng::Director::getInstance()->getRunningScene());
-    if (!map) throw std::runtime_error("the map is not the running scene");
-    return map->getMediator();
-}
-
-// Every area opened and every resident met and owned, so each map shows its whole cast.
-void openEveryArea() {
-    SceneArea* map = SceneArea::find(eng::Director::getInstance()->getRunningScene());
-    for (const Area& area : map->getParam()->areaList) AreaUserData::insertIgnore(area.area_id, 0, 0);
-}
-
-void meetResidents(int areaId) {
-    area::AreaParam* param = SceneArea::find(eng::Director::getInstance()->getRunningScene())->getParam();
-    std::vector<int> ids;
-    for (const auto& [charaId, unused] : param->areaCharaDataMap) ids.push_back(charaId);
-    AreaUserData::insertIgnoreAreaCharaUserList(areaId, ids);
-    CharaUserData::insertIgnoreCharaUserList(ids);
-}
-
-// Starts the talk of the first resident of the shown map that has one.
-void startTalk() {
-    area::AreaParam* param = SceneArea::find(eng::Director::getInstance()->getRunningScene())->getParam();
-    for (const auto& [charaId, unused] : param->areaCharaUserMap)
-        if (mapMediator()->getCharacter()->getActionController()->startTalkAction(charaId)) return;
-    std::fprintf(stderr, "scene walk: no resident of area %d has a talk to start\n", param->area.area_id);
-}
-
-
 std::string jsonList(const std::vector<double>& values) {
     std::string out = "[";
     char buffer[32];
@@ -284,18 +242,11 @@ int run(int rounds, bool quiet, bool verbose) {
     results.push_back(walk.change("title -> tutorial area", [&] {
         director->getEventDispatcher()->dispatchTouches(eng::TouchPhase::Ended, {{0, middle}});
     }));
-    results.push_back(walk.change("tutorial area -> map (first view)", [] {
-        // As the tutorial stage's clear does: the first area opens and the tutorial area is done.
-        AreaUserData::insertIgnore(AreaData::selectAreaListExcludeTutorial().front().area_id, 0, 0);
-        UserDefaultManager::getInstance()->setBool(UserDefaultManager::IS_TUTORIAL_AREA_DONE, true);
-        SceneUtil::replaceScene(SceneArea::createScene());
-    }, 240));
-    const FrameTime firstMap = results.back().maxFrame;
+    const scenewalk::Change firstMap = scenewalk::firstMapView();
+    results.push_back(walk.change(firstMap.name, firstMap.request, firstMap.frames));
+    const FrameTime firstMapFrame = results.back().maxFrame;
     const Resident firstMapRss = results.back().rss;
-    openEveryArea();
-    std::vector<int> areaIds;
-    for (const Area& area : SceneArea::find(director->getRunningScene())->getParam()->areaList)
-        areaIds.push_back(area.area_id);
+    const std::vector<int> areaIds = scenewalk::openEveryArea();
 
     std::vector<double> roundMb;
     Resident lastRound;
@@ -304,19 +255,12 @@ int run(int rounds, bool quiet, bool verbose) {
     for (int round = 1; round <= rounds; ++round) {
         if (!quiet) std::printf("-- round %d\n", round);
         for (int areaId : areaIds) {
-            const std::string in = " (area " + std::to_string(areaId) + ")";
             std::vector<ChangeResult> step;
-            step.push_back(walk.change("area switch" + in, [areaId] { mapMediator()->replaceToArea(areaId); }));
-            meetResidents(areaId);
-            step.push_back(walk.change("map -> map with residents" + in,
-                                       [areaId] { mapMediator()->replaceToArea(areaId); }));
-            step.push_back(walk.onMap("map -> talk" + in, startTalk, 90));
-            step.push_back(walk.change("map -> stage" + in, [] { mapMediator()->replaceToGameOnStage(1); }));
-            step.push_back(walk.change("stage -> map" + in, [] { PuzzleRoutes::leave(false); }));
-            step.push_back(walk.change("map -> capsule machine" + in, [] { mapMediator()->replaceToGacha(); }));
-            step.push_back(walk.change("capsule machine -> map" + in, [] { SceneGacha::replaceToArea(); }));
-            step.push_back(walk.change("map -> collection" + in, [] { mapMediator()->replaceToCollection(); }));
-            step.push_back(walk.change("collection -> map" + in, [] { SceneCollection::replaceToArea(); }));
+            for (const scenewalk::Change& c : scenewalk::roundIn(areaId)) {
+                if (c.prepare) c.prepare();
+                step.push_back(c.sceneChange ? walk.change(c.name, c.request, c.frames)
+                                             : walk.onMap(c.name, c.request, c.frames));
+            }
             for (const ChangeResult& r : step) maxFrame.keepLonger(r.maxFrame);
             if (round == 1) results.insert(results.end(), step.begin(), step.end());
         }
@@ -332,8 +276,8 @@ int run(int rounds, bool quiet, bool verbose) {
     const double ownRatio = roundMb.empty() ? 0 : lastRound.privateMb / firstMapRss.privateMb;
     std::printf("{\"max_frame_ms\": %.2f, \"first_map_ms\": %.2f, \"rss_ratio\": %.3f, \"rss_rounds_mb\": %s, "
                 "\"max_frame_wall_ms\": %.2f, \"first_map_wall_ms\": %.2f, \"own_rss_ratio\": %.3f}\n",
-                maxFrame.cpuMs, firstMap.cpuMs, ratio, jsonList(roundMb).c_str(), maxFrame.wallMs, firstMap.wallMs,
-                ownRatio);
+                maxFrame.cpuMs, firstMapFrame.cpuMs, ratio, jsonList(roundMb).c_str(), maxFrame.wallMs,
+                firstMapFrame.wallMs, ownRatio);
     return 0;
 }
 

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <iostream>
 
 #include "engine/base/Error.h"
@@ -31,11 +34,18 @@ EM_JS(void, qp_trap_back, (), {
     });
 });
 
-// The game's own time per frame, for the page's performance figures (the last 600 frames).
-EM_JS(void, qp_record_frame, (double ms), {
+// The game's own time per frame, for the page's performance figures (the last 600 frames), and, while a
+// measurement has set Module.qpFrameMax, the longest frame and the longest gap between two frames since.
+EM_JS(void, qp_record_frame, (double ms, double gapMs), {
     const times = Module.qpFrameTimes || (Module.qpFrameTimes = []);
     times.push(ms);
     if (times.length > 600) times.shift();
+    const max = Module.qpFrameMax;
+    if (max) {
+        max.workMs = Math.max(max.workMs, ms);
+        max.gapMs = Math.max(max.gapMs, gapMs);
+        max.frames++;
+    }
 });
 
 EM_JS(void, qp_report_fatal, (const char* text), {
@@ -98,15 +108,19 @@ public:
     }
 
     Embedding& game() { return mGame; }
+    void runInNextFrame(std::function<void()> task) { mTasks.push_back(std::move(task)); }
 
     void frame() {
         const double now = emscripten_get_now();
         // A page that was throttled or stopped in a debugger does not try to catch up.
-        const double elapsed = std::min((now - mLast) / 1000.0, 0.25);
+        const double gap = now - mLast;
+        const double elapsed = std::min(gap / 1000.0, 0.25);
         mLast = now;
         if (mGame.isPaused()) return;
+        // Tasks run inside the frame's work, as the touch handlers' requests that they stand for would.
+        for (std::vector<std::function<void()>> tasks = std::exchange(mTasks, {}); auto& task : tasks) task();
         mGame.frame(elapsed);
-        qp_record_frame(emscripten_get_now() - now);
+        qp_record_frame(emscripten_get_now() - now, gap);
         syncFolder();
     }
 
@@ -218,6 +232,7 @@ private:
     Embedding mGame;
     double mLast = 0;
     bool mMouseDown = false;
+    std::vector<std::function<void()>> mTasks;
 };
 
 Loop* gLoop = nullptr;
@@ -251,6 +266,11 @@ void reportFatal(const std::string& what) {
 
 Embedding* embedding() {
     return gLoop ? &gLoop->game() : nullptr;
+}
+
+void runInNextFrame(std::function<void()> task) {
+    if (!gLoop) throw EngineError("the game is not running yet");
+    gLoop->runInNextFrame(std::move(task));
 }
 
 }  // namespace eng::web

@@ -4,6 +4,7 @@
 // foreground; the browser's Back as the game's Back; the data folder kept in localStorage (BrowserStore.h).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,5 +25,9 @@ void reportFatal(const std::string& what);
 
 // The running game, or nullptr before run() and after a fatal error.
 Embedding* embedding();
+
+// Runs `task` at the start of the next frame, within the work the page's frame figures count (a scripted
+// request made where a touch handler would make it). Throws EngineError before run().
+void runInNextFrame(std::function<void()> task);
 
 }  // namespace eng::web
