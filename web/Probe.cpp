@@ -17,6 +17,9 @@
 #include "data/UserDefaultManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/web/BrowserPictureDecoder.h"
 #include "engine/web/BrowserStore.h"
 #include "engine/web/WebRun.h"
 #include "gacha/SceneGacha.h"
@@ -86,6 +89,10 @@ std::string stateJson() {
     out["touchLocked"] = TouchDataManager::getInstance()->isLocked();
     out["tutorialDone"] =
         UserDefaultManager::getInstance()->getBool(UserDefaultManager::IS_TUTORIAL_AREA_DONE);
+    // Pictures the browser's decoder handed in, and those the game had to decode while drawing them.
+    out["pictures"] = {{"fromBrowser", eng::web::BrowserPictureDecoder::handedIn()},
+                       {"lateDecodes", eng::Texture::lateDecodes()},
+                       {"loading", eng::TextureCache::getInstance()->isLoading()}};
     const eng::ViewMapping& view = eng::Director::getInstance()->getView();
     // What maps design units (y up) to CSS pixels, for places the tests know in design units.
     out["view"] = {{"scaleX", view.scaleX},

@@ -9,6 +9,7 @@ namespace webprobe {
 
 // {"scene": "title" | "tutorial_area" | "area" | "puzzle" | "gacha" | "collection" | "", "frames": N,
 //  "paused": bool, "tutorialDone": bool, "notice": "...", "targets": {"name": [x, y], ...},
+//  "pictures": {"fromBrowser": N, "lateDecodes": N, "loading": bool},
 //  "puzzle": {"area", "stage", "result", "decided", "solution": "UDRL..."} while a puzzle plays}
 std::string stateJson();
 

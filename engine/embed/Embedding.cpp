@@ -14,6 +14,7 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/Memory.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -56,7 +57,11 @@ Embedding::Embedding(std::unique_ptr<Application> app, EmbedConfig config) : mAp
     director->setDesignResolutionSize(750, 1334, fixedHeightWhenWider(config.surface, Size(750, 1334)));
     // The renderer first: it is what most often fails on a new device, before anything is installed.
     if (config.glLoader) mRenderer = std::make_unique<gles2::GlRenderer>(config.glLoader);
-    TextureCache::getInstance()->setBackgroundLoading(config.decodeInBackground);
+    if (config.decodeInBackground)
+        TextureCache::getInstance()->setBackgroundDecoder(config.pictureDecoder ? std::move(config.pictureDecoder)
+                                                                                : makeThreadedDecoder());
+    else
+        TextureCache::getInstance()->setBackgroundLoading(false);
     Scene::setSpreadBuilds(config.decodeInBackground);
     if (config.decodeInBackground) memory::mapLargeBlocksApart();
     UserDefault::getInstance()->setWriteInBackground(config.writeSettingsInBackground);

@@ -20,6 +20,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/render/PictureDecoder.h"
 
 namespace eng {
 
@@ -48,10 +49,13 @@ struct EmbedConfig {
     // Loads the GL ES 2 entry points of the host's current context. Null: nothing is drawn (headless); the
     // draw list of each frame is still built.
     gles2::gl::ProcLoader glLoader = nullptr;
-    // Pictures decode on worker threads and the renderer uploads them ahead, a few a frame, and scenes
-    // that split their build run its steps over the frames of their fade (hosts with threads). Off: each
-    // picture decodes when first asked for and each build runs whole, in call order, as tests need.
+    // Pictures decode in the background and the renderer uploads them ahead, a few a frame, and scenes
+    // that split their build run its steps over the frames of their fade (the desktop and browser hosts).
+    // Off: each picture decodes when first asked for and each build runs whole, in call order, as tests
+    // need.
     bool decodeInBackground = false;
+    // With decodeInBackground, the host's own picture decoder (the browser page's); null: worker threads.
+    std::unique_ptr<PictureDecoder> pictureDecoder;
     // Settings are stored by a writer thread, so a set never waits on the disk; they are all on disk
     // before pause() and the destructor return (hosts with threads). Off: each set is stored before it
     // returns (tests, tools, and the browser, whose storage copies the folder after each frame).

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/base/Error.h"
+#include "engine/base/FrameBudget.h"
 #include "engine/render/Image.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
@@ -194,18 +195,12 @@ GlRenderer::TextureEntry& GlRenderer::uploaded(const std::shared_ptr<Texture>& t
 
 void GlRenderer::uploadAhead() {
     // Textures loaded for a coming scene go up a few a frame, within a time budget, while a fade
-    // covers the screen; the first one always goes, so a large picture cannot stall the queue. Another
-    // starts only if one as long as the longest so far still fits in the budget.
+    // covers the screen.
     auto* cache = TextureCache::getInstance();
-    const auto start = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::duration longest{};
-    for (auto now = start; now - start + longest < kUploadBudget;) {
+    for (FrameBudget budget(kUploadBudget); budget.roomForAnother(); budget.pieceDone()) {
         std::shared_ptr<Texture> texture = cache->nextToUpload();
         if (!texture) break;
         TextureEntry& entry = uploaded(texture);
-        const auto after = std::chrono::steady_clock::now();
-        longest = std::max(longest, after - now);
-        now = after;
         if (entry.repeat) {
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

@@ -1,25 +1,40 @@
 // Textures whose pixels come from a loader thread, and the pixel copy dropped after a GPU upload.
 #include "engine/render/Texture.h"
 
+#include <atomic>
+
 #include "engine/base/Error.h"
 
 namespace eng {
 
+bool PendingPixels::claim() {
+    std::lock_guard lock(mMutex);
+    if (mClaimed) return false;
+    mClaimed = true;
+    return true;
+}
+
+void PendingPixels::complete(Image image) {
+    if (mPremultiplied) premultiplyAlpha(image.rgba, image.rgba);
+    finish(std::move(image));
+}
+
 bool PendingPixels::decode() {
-    std::vector<uint8_t> bytes;
-    {
-        std::lock_guard lock(mMutex);
-        if (mClaimed) return false;
-        mClaimed = true;
-        bytes = std::move(mBytes);
-    }
+    if (!claim()) return false;
+    // Only the claimer touches the bytes from here on.
+    const std::vector<uint8_t> bytes = std::move(mBytes);
     try {
-        Image image = decodePng(bytes, mName);
-        if (mPremultiplied) premultiplyAlpha(image.rgba, image.rgba);
-        finish(std::move(image));
+        complete(decodePng(bytes, mName));
     } catch (const std::exception& e) {
         fail(e.what());
     }
+    return true;
+}
+
+bool PendingPixels::offer(Image image) {
+    if (!claim()) return false;
+    mBytes = std::vector<uint8_t>();
+    complete(std::move(image));
     return true;
 }
 
@@ -95,12 +110,22 @@ bool Texture::adoptLoaded() const {
     return true;
 }
 
+namespace {
+std::atomic<unsigned long> gLateDecodes{0};
+}
+
+unsigned long Texture::lateDecodes() { return gLateDecodes; }
+
+void Texture::finishPending() const {
+    if (!mPending) return;
+    ++gLateDecodes;
+    // Not started yet: decoding here is quicker than waiting for the loaders' queue.
+    if (!mPending->decode()) mPending->wait();
+    adoptLoaded();
+}
+
 const std::vector<uint8_t>& Texture::getPixels() const {
-    if (mPending) {
-        // Not started yet: decoding here is quicker than waiting for the loaders' queue.
-        if (!mPending->decode()) mPending->wait();
-        adoptLoaded();
-    }
+    finishPending();
     if (mDropped) {
         mDropped = false;
         try {
@@ -114,10 +139,7 @@ const std::vector<uint8_t>& Texture::getPixels() const {
 }
 
 const std::vector<uint8_t>* Texture::getPremultipliedPixels() const {
-    if (mPending) {
-        if (!mPending->decode()) mPending->wait();
-        adoptLoaded();
-    }
+    finishPending();
     return mPremultiplied.empty() ? nullptr : &mPremultiplied;
 }
 

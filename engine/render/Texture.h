@@ -24,8 +24,15 @@ public:
     PendingPixels(std::vector<uint8_t> bytes, std::string name, bool premultiplied)
         : mBytes(std::move(bytes)), mName(std::move(name)), mPremultiplied(premultiplied) {}
     bool isPremultiplied() const { return mPremultiplied; }
+    const std::string& name() const { return mName; }
+    // The file's bytes, until a decode takes them on (read on the game thread by a decoder that hands them
+    // to a decoder of its own, right after it got them).
+    const std::vector<uint8_t>& bytes() const { return mBytes; }
     // Decodes the bytes unless another thread already took them on; false then.
     bool decode();
+    // Takes pixels decoded elsewhere (straight alpha), unless a decode took the bytes on meanwhile; false
+    // then, and the pixels are dropped.
+    bool offer(Image image);
     // Called with the decoded image, or with the reason it could not decode.
     void finish(Image image);
     void fail(std::string message);
@@ -36,6 +43,9 @@ public:
     std::string error() const;
 
 private:
+    bool claim();
+    void complete(Image image);
+
     mutable std::mutex mMutex;
     mutable std::condition_variable mDone;
     std::vector<uint8_t> mBytes;
@@ -81,6 +91,9 @@ public:
     bool isLoaded() const { return !mPending; }
     // Takes the pixels of a finished background decode, never waiting; true once none is pending.
     bool adoptLoaded() const;
+    // How many times, over the process, a texture's pixels were needed before its background decode was
+    // handed in, so that the game thread decoded or waited for them (a frame that stalled).
+    static unsigned long lateDecodes();
     // Why the picture's pixels could not be decoded ("" when they could).
     const std::string& getLoadError() const { return mLoadError; }
     // Frees the pixel copy of a texture that can decode its file again (a GPU holds it now); runtime
@@ -101,6 +114,7 @@ public:
 
 private:
     void adopt(Image image, const std::string& error, bool premultiplied = false) const;
+    void finishPending() const;
 
     std::string mPath;
     int mWidth, mHeight;

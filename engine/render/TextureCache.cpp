@@ -1,14 +1,14 @@
-// Texture cache: resolves files through FileUtils and decodes each full path once, at once or on the
-// worker threads.
+// Texture cache: resolves files through FileUtils and decodes each full path once, at once or through
+// the background decoder.
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "engine/base/Error.h"
-#include "engine/base/WorkerPool.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureDecoder.h"
 
 namespace eng {
 
@@ -27,11 +27,11 @@ std::string TextureCache::keyFor(const std::string& fileOrKey) const {
 
 std::shared_ptr<Texture> TextureCache::load(const std::string& full) {
     std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(full);
-    if (!mPool) return Texture::fromFile(full, decodePng(bytes, full));
+    if (!mDecoder) return Texture::fromFile(full, decodePng(bytes, full));
     // The header is read here, so a file that is no PNG fails the call as before; the pixels follow.
     Image::Size size = pngSize(bytes, full);
     auto pending = std::make_shared<PendingPixels>(std::move(bytes), full, mUploadQueueOn);
-    mPool->post([pending] { pending->decode(); });
+    mDecoder->start(pending);
     auto texture = std::make_shared<Texture>(full, size.width, size.height, pending, true);
     mDecoding.push_back(texture);
     return texture;
@@ -84,13 +84,17 @@ void TextureCache::purgeUnused() {
 }
 
 void TextureCache::setBackgroundLoading(bool on) {
-    if (on && !mPool) mPool = std::make_unique<WorkerPool>();
-    if (!on && mPool) {
+    if (on && !mDecoder) setBackgroundDecoder(makeThreadedDecoder());
+    if (!on) setBackgroundDecoder(nullptr);
+}
+
+void TextureCache::setBackgroundDecoder(std::unique_ptr<PictureDecoder> decoder) {
+    if (mDecoder) {
         // Whatever is still decoding is waited for, so no texture is left without its pixels.
         for (const auto& texture : mDecoding) texture->getPixels();
         update();
-        mPool.reset();
     }
+    mDecoder = std::move(decoder);
 }
 
 void TextureCache::report(const Texture& texture) const {
@@ -99,6 +103,7 @@ void TextureCache::report(const Texture& texture) const {
 }
 
 void TextureCache::update() {
+    if (mDecoder) mDecoder->poll();
     std::erase_if(mDecoding, [this](const std::shared_ptr<Texture>& texture) {
         if (!texture->adoptLoaded()) return false;
         report(*texture);

@@ -1,7 +1,8 @@
 // The process-wide cache of decoded images: each file is decoded once and shared by every sprite
-// that shows it, keyed by its full path. With background loading on (the desktop backend turns it on),
-// a file's texture is handed out at once with the size its header declares, while worker threads decode
-// its pixels; the game thread collects them each frame. Off (the headless backend), everything decodes
+// that shows it, keyed by its full path. With background loading on (the desktop backend and the
+// browser page turn it on), a file's texture is handed out at once with the size its header declares,
+// while a background decoder (worker threads, or the browser's own) decodes its pixels; the game thread
+// collects them each frame. Off (the headless backend), everything decodes
 // at once, in call order, so tests see exact frames.
 #pragma once
 
@@ -17,7 +18,7 @@
 
 namespace eng {
 
-class WorkerPool;
+class PictureDecoder;
 
 class TextureCache {
 public:
@@ -50,8 +51,12 @@ public:
     size_t getTextureCount() const { return mTextures.size(); }
 
     // ---- background loading
+    // On: decodes on worker threads (a decoder already set stays). Off: what is still decoding is waited
+    // for, so no texture is left without its pixels.
     void setBackgroundLoading(bool on);
-    bool isBackgroundLoading() const { return mPool != nullptr; }
+    // Background loading through `decoder` (null: off), after waiting for the decodes of the one before.
+    void setBackgroundDecoder(std::unique_ptr<PictureDecoder> decoder);
+    bool isBackgroundLoading() const { return mDecoder != nullptr; }
     // Once a frame, on the game thread (the director calls it): hands finished decodes to their
     // textures and runs the callbacks of the loads now complete.
     void update();
@@ -88,7 +93,7 @@ private:
     unsigned mPurges = 0;
     std::deque<std::weak_ptr<Texture>> mUploads;
     size_t mUploadsDue = 0;  // how many of mUploads, from the front, may go up now
-    std::unique_ptr<WorkerPool> mPool;
+    std::unique_ptr<PictureDecoder> mDecoder;
 };
 
 }  // namespace eng

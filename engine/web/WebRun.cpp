@@ -15,6 +15,7 @@
 
 #include "engine/base/Error.h"
 #include "engine/gles2/GlRenderer.h"
+#include "engine/web/BrowserPictureDecoder.h"
 #include "engine/web/BrowserStore.h"
 #include "engine/web/WebAudio.h"
 
@@ -160,6 +161,9 @@ private:
         config.audio = std::make_unique<WebAudio>();
         config.clipboard = [](const std::string& text) { return qp_copy_text(text.c_str()) != 0; };
         config.glLoader = [](const char* name) { return emscripten_webgl_get_proc_address(name); };
+        // Pictures decode in the browser, off the page's main thread, while the fade of a scene change runs.
+        config.decodeInBackground = true;
+        config.pictureDecoder = std::make_unique<BrowserPictureDecoder>();
         return config;
     }
 

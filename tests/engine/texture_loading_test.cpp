@@ -1,5 +1,6 @@
 // Pictures loaded on worker threads: a scene brought in by a fade shows only once all its textures have
-// their pixels; load callbacks run on the game thread in request order; a picture that fails to decode in
+// their pixels; load callbacks run on the game thread in request order; a host's own decoder hands its
+// pixels in during the update, and a picture needed before it answers is decoded on the game thread; a picture that fails to decode in
 // the background is reported and drawn transparent; a file's pixel copy can go and come back; and a
 // finished scene change releases the textures and sheets only the scene before it used.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "engine/headless/Harness.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "render_test_util.h"
@@ -129,6 +131,60 @@ TEST_F(TextureLoadingTest, DamagedPictureDecodedInTheBackgroundIsReportedAndTran
     ASSERT_EQ(pixels.size(), size_t(64 * 64 * 4));
     EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint8_t v) { return v == 0; }));
     EXPECT_NE(texture->getLoadError().find(path), std::string::npos) << texture->getLoadError();
+}
+
+// A host's decoder that answers only when its poll is told to, on the game thread, as the browser's does.
+class HandInDecoder : public PictureDecoder {
+public:
+    explicit HandInDecoder(std::vector<std::shared_ptr<PendingPixels>>& started) : mStarted(started) {}
+    void start(std::shared_ptr<PendingPixels> pending) override { mStarted.push_back(std::move(pending)); }
+    void poll() override {
+        if (polled) polled();
+    }
+    std::function<void()> polled;
+
+private:
+    std::vector<std::shared_ptr<PendingPixels>>& mStarted;
+};
+
+TEST_F(TextureLoadingTest, HostDecoderHandsPixelsInDuringUpdateAndAPictureNeededFirstIsDecodedHere) {
+    writePng("a.png", 2, 1, [](int, int) { return Color4B(1, 2, 3, 255); });
+    writePng("b.png", 2, 1, [](int, int) { return Color4B(40, 50, 60, 255); });
+    std::vector<std::shared_ptr<PendingPixels>> started;
+    auto owned = std::make_unique<HandInDecoder>(started);
+    HandInDecoder* decoder = owned.get();
+    cache().setUploadQueue(true);  // as a GPU backend has it: pixels are premultiplied for the upload
+    cache().setBackgroundDecoder(std::move(owned));
+    std::vector<std::string> called;
+    cache().addImageAsync("a.png", [&](std::shared_ptr<Texture> texture) {
+        called.push_back("a");
+        // The pixels the decoder handed in, premultiplied, not the file's.
+        ASSERT_NE(texture->getPremultipliedPixels(), nullptr);
+        EXPECT_EQ(*texture->getPremultipliedPixels(), (std::vector<uint8_t>{100, 50, 0, 128, 0, 0, 0, 0}));
+    });
+    std::shared_ptr<Texture> b = cache().addImage("b.png");
+    ASSERT_EQ(started.size(), 2u);
+    cache().update();
+    EXPECT_TRUE(called.empty());
+    EXPECT_TRUE(cache().isLoading());
+
+    decoder->polled = [&] { EXPECT_TRUE(started[0]->offer(Image{2, 1, {200, 100, 0, 128, 9, 9, 9, 0}})); };
+    cache().update();
+    EXPECT_EQ(called, std::vector<std::string>{"a"});
+
+    // b is needed before its decoder answered: the game thread decodes it, and the late answer is dropped.
+    const unsigned long late = Texture::lateDecodes();
+    ASSERT_NE(b->getPremultipliedPixels(), nullptr);
+    EXPECT_EQ((*b->getPremultipliedPixels())[0], 40);
+    EXPECT_EQ(Texture::lateDecodes(), late + 1);
+    EXPECT_FALSE(started[1]->offer(Image{2, 1, std::vector<uint8_t>(8, 0)}));
+    decoder->polled = nullptr;
+    cache().update();
+    cache().endUploadFrame();
+    while (cache().nextToUpload()) {
+    }
+    EXPECT_FALSE(cache().isLoading());
+    cache().setUploadQueue(false);
 }
 
 TEST_F(TextureLoadingTest, DroppedPixelsOfAFileComeBackAndRuntimePicturesKeepTheirs) {

@@ -1,6 +1,7 @@
 // The game in a real browser (Debian's chromium, headless) on a phone-sized page with touch: the title
 // drawn, the first run from the title through the tutorial area to the map, progress kept over reloads,
-// a map stage played to its stars, and a hidden page pausing the game and its sound.
+// the map shown after its fade only with every picture decoded by the browser, the browser's decoder's
+// pixels, a map stage played to its stars, and a hidden page pausing the game and its sound.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {cssOfDesign, flick, load, openSession, packagedPixelsAt, playSolution, screenPixelsAt, state, tap,
@@ -74,6 +75,48 @@ test('a first run goes from the title through the tutorial area to the map, and 
   await tap(page, [195, 600]);
   s = await waitFor(page, 'the map', s => s.scene === 'area' && s.targets.stage_1);
   assert.equal(s.targets.explanation_close, undefined, 'the explanation is shown once');
+});
+
+test('the map brought in by a fade shows only once the browser has decoded every picture of it', async () => {
+  const {page, url} = session;
+  // The title, then the map (the tutorial area is done): the fade holds until its twelve tiles, its sheets
+  // and its residents are decoded by the browser and handed in, so no picture is decoded while it is drawn.
+  await load(page, url);
+  await tap(page, [195, 600]);
+  const fading = await waitFor(page, 'the fade', s => s.changing);
+  const shown = await waitFor(page, 'the map', s => s.scene === 'area' && !s.changing && s.targets.stage_1);
+  assert.ok(shown.pictures.fromBrowser >= fading.pictures.fromBrowser + 12,
+            `${shown.pictures.fromBrowser - fading.pictures.fromBrowser} pictures from the browser's decoder`);
+  assert.equal(shown.pictures.lateDecodes, fading.pictures.lateDecodes, 'pictures decoded while being drawn');
+  assert.equal(shown.pictures.loading, false);
+});
+
+test("the browser's decoder gives a picture's own straight-alpha pixels", async () => {
+  const {page} = session;
+  // The page's decoder against the browser's canvas, which keeps premultiplied pixels: alpha exact, colour
+  // within what premultiplying loses at that alpha.
+  const result = await page.evaluate(async file => {
+    const bytes = FS.readFile('/assets/' + file);
+    const decoded = await Module.qpDecodePicture(bytes);
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                           {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d', {willReadFrequently: true});
+    context.drawImage(bitmap, 0, 0);
+    const canvas = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let partial = 0, wrong = [];
+    for (let i = 0; i < canvas.length; i += 4) {
+      const alpha = canvas[i + 3];
+      if (alpha > 0 && alpha < 255) ++partial;
+      const tolerance = alpha === 0 ? 255 : Math.ceil(255 / alpha);
+      const off = [0, 1, 2].some(c => Math.abs(decoded.pixels[i + c] - canvas[i + c]) > tolerance) ||
+                  decoded.pixels[i + 3] !== alpha;
+      if (off && wrong.length < 5) wrong.push([i / 4, Array.from(decoded.pixels.slice(i, i + 4)), Array.from(canvas.slice(i, i + 4))]);
+    }
+    return {size: [decoded.width, decoded.height], expected: [bitmap.width, bitmap.height], partial, wrong};
+  }, 'image/title/title_logo.png');
+  assert.deepEqual(result.size, result.expected);
+  assert.ok(result.partial > 100, `only ${result.partial} partly transparent pixels to compare`);
+  assert.deepEqual(result.wrong, [], 'pixels (index, decoded, canvas) that differ');
 });
 
 test('a map stage played with its stored solution keeps its two stars over a reload', async () => {
