@@ -1,4 +1,4 @@
-// PNG decoding and encoding, and the texture cache that decodes each file once.
+// PNG decoding and encoding, premultiplying, and the texture cache that decodes each file once.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -30,6 +30,18 @@ TEST_F(ImageTest, SavedPixelsDecodeBackTopRowFirstWithStraightAlpha) {
     // A half-transparent pixel keeps its colour (not premultiplied).
     EXPECT_EQ(image.rgba[size_t(2 * 5 + 4) * 4 + 3], 255 - 2 * 80);
     EXPECT_EQ(image.rgba[size_t(2 * 5 + 4) * 4 + 0], 4 * 40);
+}
+
+TEST_F(ImageTest, PremultiplyingScalesColourByAlphaInPlaceOrIntoAnotherBuffer) {
+    // Opaque, see-through and partly transparent pixels, each rounded to the nearest value.
+    const std::vector<uint8_t> straight{10, 20, 30, 255, 200, 100, 50, 0, 200, 100, 1, 128, 255, 255, 255, 1};
+    const std::vector<uint8_t> expected{10, 20, 30, 255, 0, 0, 0, 0, 100, 50, 1, 128, 1, 1, 1, 1};
+    std::vector<uint8_t> other{7, 7, 7, 7};  // a used buffer of another size
+    premultiplyAlpha(straight, other);
+    EXPECT_EQ(other, expected);
+    std::vector<uint8_t> inPlace = straight;
+    premultiplyAlpha(inPlace, inPlace);
+    EXPECT_EQ(inPlace, expected);
 }
 
 TEST_F(ImageTest, BadInputNamesTheFile) {
