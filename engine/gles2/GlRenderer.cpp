@@ -266,9 +266,10 @@ void GlRenderer::render(const DrawList& list, const ViewMapping& view) {
     uploadAhead();
     draw(list, view);
     TextureCache::getInstance()->endUploadFrame();
-    // Also right after a scene change's purge, so the GPU copies of what went are freed with it.
+    // Also right after a scene change's purge, so the GPU copies of what went are freed with it: the
+    // old scene's pictures (the map's tiles, say) take several milliseconds to free, spread over frames.
     const unsigned purges = TextureCache::getInstance()->getPurgeCount();
-    if (mFrame % 120 == 0 || purges != mPurgesSeen) collectGarbage();
+    if (mFrame % 120 == 0 || purges != mPurgesSeen || mGarbageLeft) mGarbageLeft = !collectGarbage(kGarbageBudget);
     mPurgesSeen = purges;
 }
 
@@ -364,12 +365,14 @@ std::vector<uint8_t> GlRenderer::readPixels(int width, int height) {
     return out;
 }
 
-void GlRenderer::collectGarbage() {
+bool GlRenderer::collectGarbage(std::chrono::steady_clock::duration budget) {
     mBoundTexture = 0;  // a deleted texture's name may come back for a new one
+    const auto start = std::chrono::steady_clock::now();
     for (auto it = mTextures.begin(); it != mTextures.end();) {
         if (it->second.owner.expired()) {
             gl::DeleteTextures(1, &it->second.texture);
             it = mTextures.erase(it);
+            if (std::chrono::steady_clock::now() - start >= budget) return false;
         } else {
             ++it;
         }
@@ -383,6 +386,7 @@ void GlRenderer::collectGarbage() {
             ++it;
         }
     }
+    return true;
 }
 
 }  // namespace eng::gles2

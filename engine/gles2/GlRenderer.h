@@ -45,8 +45,11 @@ public:
     // pending errors first: outside a debug build they are not asked for every frame.
     const std::vector<std::string>& errors();
 
-    // Frees GPU copies of textures and labels that nothing draws any more; called once in a while.
-    void collectGarbage();
+    // Frees GPU copies of textures and labels that nothing draws any more; called once in a while. Freeing
+    // stops once `budget` has gone by (the first always goes), and the answer says whether all was freed.
+    bool collectGarbage(std::chrono::steady_clock::duration budget = std::chrono::steady_clock::duration::max());
+    // The textures with a GPU copy, labels aside.
+    size_t gpuTextureCount() const { return mTextures.size(); }
 
 private:
     // What decides a label's pixels. A label's version only counts its own changes, and a new label can
@@ -81,6 +84,8 @@ private:
     TextureEntry& uploaded(const std::shared_ptr<Texture>& texture);
     void uploadAhead();
     static constexpr std::chrono::microseconds kUploadBudget{4000};
+    // What freeing the GPU copies of a scene gone may take of a frame; the rest waits for the next.
+    static constexpr std::chrono::microseconds kGarbageBudget{1000};
     GlProgram& programFor(ShaderProgram* shader);
     void reportOnce(const std::string& message);
     // Asks the GL for its pending errors and reports them. glGetError waits for the GPU (in a browser a
@@ -121,6 +126,7 @@ private:
     RenderStats mStats;
     unsigned long long mFrame = 0;
     unsigned mPurgesSeen = 0;
+    bool mGarbageLeft = false;  // a collection stopped by its budget goes on in the next frame
     std::vector<std::string> mErrors;
 };
 

@@ -166,6 +166,37 @@ TEST_F(ScreenshotTest, PictureDecodedInTheBackgroundBlendsTheSameAndStaysOnceIts
     cache->setBackgroundLoading(false);
 }
 
+// The GPU copies of a scene gone are freed over frames within a budget: each call frees at least one, the
+// last call answers that all are freed, and what is still drawn keeps its copy.
+TEST_F(ScreenshotTest, GpuCopiesOfPicturesGoneAreFreedWithinABudgetAndWhatIsDrawnStays) {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 200, 255)));
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 3; ++i) {
+        const std::string file = "gone" + std::to_string(i) + ".png";
+        Sprite* sprite = Sprite::create(dir.writePng(file, 40, 40, Color4B(255, 0, uint8_t(i * 100), 255)));
+        sprite->setPosition(200 + 150 * float(i), 667);
+        scene->addChild(sprite);
+        sprites.push_back(sprite);
+    }
+    show(scene);
+    gles2::GlRenderer& renderer = shots.renderer();
+    const size_t drawn = renderer.gpuTextureCount();
+    sprites[1]->removeFromParent();
+    sprites[2]->removeFromParent();
+    harness.step();  // the pool lets the sprites go
+    // The first purge after the pictures were asked for keeps them (a scene coming in may want them).
+    TextureCache::getInstance()->purgeUnused();
+    TextureCache::getInstance()->purgeUnused();
+
+    EXPECT_FALSE(renderer.collectGarbage(std::chrono::nanoseconds(0)));
+    EXPECT_EQ(renderer.gpuTextureCount(), drawn - 1);
+    EXPECT_TRUE(renderer.collectGarbage());
+    EXPECT_EQ(renderer.gpuTextureCount(), drawn - 2);
+    expectNear(render().at(200, 667), Color4B(255, 0, 0, 255), 2, "the picture still drawn");
+    EXPECT_EQ(renderer.gpuTextureCount(), drawn - 2);
+}
+
 TEST_F(ScreenshotTest, NestedClipsShowOnlyTheirOverlap) {
     Scene* scene = Scene::create();
     auto* outer = ClippingRectangleNode::create(Rect(100, 100, 300, 300));
