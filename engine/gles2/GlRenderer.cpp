@@ -269,7 +269,8 @@ void GlRenderer::render(const DrawList& list, const ViewMapping& view) {
     // Also right after a scene change's purge, so the GPU copies of what went are freed with it: the
     // old scene's pictures (the map's tiles, say) take several milliseconds to free, spread over frames.
     const unsigned purges = TextureCache::getInstance()->getPurgeCount();
-    if (mFrame % 120 == 0 || purges != mPurgesSeen || mGarbageLeft) mGarbageLeft = !collectGarbage(kGarbageBudget);
+    if (mFrame % 120 == 0 || purges != mPurgesSeen || mGarbageLeft)
+        mGarbageLeft = !collectGarbage(kGarbageBudget);
     mPurgesSeen = purges;
 }
 
@@ -367,15 +368,16 @@ std::vector<uint8_t> GlRenderer::readPixels(int width, int height) {
 
 bool GlRenderer::collectGarbage(std::chrono::steady_clock::duration budget) {
     mBoundTexture = 0;  // a deleted texture's name may come back for a new one
-    const auto start = std::chrono::steady_clock::now();
+    FrameBudget frame(budget);
     for (auto it = mTextures.begin(); it != mTextures.end();) {
-        if (it->second.owner.expired()) {
-            gl::DeleteTextures(1, &it->second.texture);
-            it = mTextures.erase(it);
-            if (std::chrono::steady_clock::now() - start >= budget) return false;
-        } else {
+        if (!it->second.owner.expired()) {
             ++it;
+            continue;
         }
+        if (!frame.roomForAnother()) return false;
+        gl::DeleteTextures(1, &it->second.texture);
+        it = mTextures.erase(it);
+        frame.pieceDone();
     }
     // A label not drawn for a while may be gone; its image is uploaded again if it comes back.
     for (auto it = mLabels.begin(); it != mLabels.end();) {

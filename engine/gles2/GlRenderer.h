@@ -45,8 +45,8 @@ public:
     // pending errors first: outside a debug build they are not asked for every frame.
     const std::vector<std::string>& errors();
 
-    // Frees GPU copies of textures and labels that nothing draws any more; called once in a while. Freeing
-    // stops once `budget` has gone by (the first always goes), and the answer says whether all was freed.
+    // Frees GPU copies of textures and labels that nothing draws any more; called once in a while. The
+    // textures' copies go within `budget` (see FrameBudget); the answer says whether all were freed.
     bool collectGarbage(std::chrono::steady_clock::duration budget = std::chrono::steady_clock::duration::max());
     // The textures with a GPU copy, labels aside.
     size_t gpuTextureCount() const { return mTextures.size(); }

@@ -189,7 +189,7 @@ TEST_F(ScreenshotTest, GpuCopiesOfPicturesGoneAreFreedWithinABudgetAndWhatIsDraw
     TextureCache::getInstance()->purgeUnused();
     TextureCache::getInstance()->purgeUnused();
 
-    EXPECT_FALSE(renderer.collectGarbage(std::chrono::nanoseconds(0)));
+    EXPECT_FALSE(renderer.collectGarbage(std::chrono::nanoseconds(1)));
     EXPECT_EQ(renderer.gpuTextureCount(), drawn - 1);
     EXPECT_TRUE(renderer.collectGarbage());
     EXPECT_EQ(renderer.gpuTextureCount(), drawn - 2);
