@@ -366,7 +366,7 @@ std::vector<uint8_t> GlRenderer::readPixels(int width, int height) {
     return out;
 }
 
-bool GlRenderer::collectGarbage(std::chrono::steady_clock::duration budget) {
+bool GlRenderer::collectGarbage(Duration budget) {
     mBoundTexture = 0;  // a deleted texture's name may come back for a new one
     FrameBudget frame(budget);
     for (auto it = mTextures.begin(); it != mTextures.end();) {

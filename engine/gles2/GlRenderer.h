@@ -47,7 +47,8 @@ public:
 
     // Frees GPU copies of textures and labels that nothing draws any more; called once in a while. The
     // textures' copies go within `budget` (see FrameBudget); the answer says whether all were freed.
-    bool collectGarbage(std::chrono::steady_clock::duration budget = std::chrono::steady_clock::duration::max());
+    using Duration = std::chrono::steady_clock::duration;
+    bool collectGarbage(Duration budget = Duration::max());
     // The textures with a GPU copy, labels aside.
     size_t gpuTextureCount() const { return mTextures.size(); }
 
