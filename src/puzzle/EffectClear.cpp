@@ -17,7 +17,7 @@ FlashNode* hiddenFlash(const char* path) {
 }
 }  // namespace
 
-EffectClear::EffectClear(Events events)
+EffectClear::EffectClear(Events events, const eng::BuildLater& later)
     : mEvents(std::move(events)), mBoardNode(eng::Node::create()), mScreenNode(eng::Node::create()) {
     mBoardNode->setVisible(false);
     mMask = Mask::create(255, 255, 255, 50);
@@ -26,6 +26,10 @@ EffectClear::EffectClear(Events events)
     mBoardNode->addChild(mMask);
     mSuccessFlash = hiddenFlash(kSuccessFlash);
     mBoardNode->addChild(mSuccessFlash);
+    eng::buildPart(later, [this] { buildRest(); });
+}
+
+void EffectClear::buildRest() {
     mPerfectFlash = hiddenFlash(kPerfectFlash);
     mBoardNode->addChild(mPerfectFlash);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/scene/BuildLater.h"
 
 namespace eng {
 class Node;
@@ -40,7 +41,9 @@ public:
     // Moves the gauge under the result buttons of the board layer and shows it.
     static void showGauge(Stamina* gauge, const eng::Node* boardNode);
 
-    explicit EffectClear(Events events);
+    // The second flash, the buttons, the gauge and the message dialog are built through `later` (at once
+    // when it is empty): the two flashes are the dearest part of a play's build.
+    explicit EffectClear(Events events, const eng::BuildLater& later = {});
     virtual ~EffectClear();
     EffectClear(const EffectClear&) = delete;
     EffectClear& operator=(const EffectClear&) = delete;
@@ -64,6 +67,9 @@ public:
     Mask* getMask() const { return mMask; }
 
 private:
+    // All but the mask and the first flash.
+    void buildRest();
+
     Events mEvents;
     eng::RefPtr<eng::Node> mBoardNode;
     eng::RefPtr<eng::Node> mScreenNode;

@@ -38,10 +38,10 @@ GameController::GameController(const Data& data, eng::Node* layer, eng::Node* ga
     // Each part is a piece of the build that takes about a millisecond or more; the nodes go on the layer
     // together at the end, so the draw order is the same however the parts were spread.
     part([this] { mBackground = std::make_unique<Background>(mData.stage); });
-    part([this] {
+    part([this, later] {
         EffectClear::Events clearEvents{[this] { playGameAgain(false); }, [this] { exitGame(); },
                                         [this] { showAdvertiseInterstitial(); }};
-        mEffectClear = std::make_unique<EffectClear>(std::move(clearEvents));
+        mEffectClear = std::make_unique<EffectClear>(std::move(clearEvents), later);  // its parts run next
     });
     part([this] {
         EffectFail::Events failEvents{[this] { playGameAgain(false); }, [this] { exitGame(); },
