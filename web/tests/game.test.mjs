@@ -79,12 +79,25 @@ test('a first run goes from the title through the tutorial area to the map, and 
 
 test('the map brought in by a fade shows only once the browser has decoded every picture of it', async () => {
   const {page, url} = session;
-  // The title, then the map (the tutorial area is done): the fade holds until its twelve tiles, its sheets
-  // and its residents are decoded by the browser and handed in, so no picture is decoded while it is drawn.
+  // The title, then the map (the tutorial area is done), with every picture the browser decodes held back
+  // for 3 s, longer than the whole 1.5 s fade, as a slow phone might take: the fade holds its covered middle
+  // until the map's twelve tiles, its sheets and its residents are handed in, so no picture is decoded
+  // while it is drawn.
   await load(page, url);
+  await page.evaluate(() => {
+    const decode = Module.qpUndelayedDecode = Module.qpDecodePicture;
+    Module.qpDecodePicture = async data => {
+      const picture = await decode(data);
+      await new Promise(done => setTimeout(done, 3000));
+      return picture;
+    };
+  });
   await tap(page, [195, 600]);
   const fading = await waitFor(page, 'the fade', s => s.changing);
+  const start = Date.now();
   const shown = await waitFor(page, 'the map', s => s.scene === 'area' && !s.changing && s.targets.stage_1);
+  await page.evaluate(() => { Module.qpDecodePicture = Module.qpUndelayedDecode; });
+  assert.ok(Date.now() - start >= 2500, `the map showed ${Date.now() - start} ms into the fade`);
   assert.ok(shown.pictures.fromBrowser >= fading.pictures.fromBrowser + 12,
             `${shown.pictures.fromBrowser - fading.pictures.fromBrowser} pictures from the browser's decoder`);
   assert.equal(shown.pictures.lateDecodes, fading.pictures.lateDecodes, 'pictures decoded while being drawn');
