@@ -5,46 +5,35 @@
 // caller's thread, tries it again and throws the failure.
 #pragma once
 
-#include <condition_variable>
-#include <exception>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
+
+#include "engine/platform/RetryingWorker.h"
 
 namespace eng {
 
-class WriteBehind {
+class WriteBehind : public RetryingWorker {
 public:
     // What stores one snapshot (replaceFileDurably in the game; tests may slow it or stop the process).
     using WriteFn = std::function<void(const std::string& path, const std::string& content)>;
     explicit WriteBehind(WriteFn write);
     // Stores what still waits (a failure is only logged: there is no caller left to tell), then stops.
-    ~WriteBehind();
-    WriteBehind(const WriteBehind&) = delete;
-    WriteBehind& operator=(const WriteBehind&) = delete;
+    ~WriteBehind() override;
 
     // Queues `content` as the next state of `path` and returns at once. Throws the failure of an earlier
     // write, if one failed since the last call (the new snapshot is queued all the same).
     void submit(const std::string& path, std::string content);
-    // Waits until every snapshot handed in so far is stored; throws the failure when one cannot be.
-    void flush();
 
 private:
-    void run();
-    bool idle() const { return mPending.empty() && !mWriting; }
+    bool hasQueued() const override { return !mPending.empty(); }
+    std::function<void()> takeNext() override;
+    void finishNext(bool failed) override;
 
     WriteFn mWrite;
-    std::mutex mMutex;
-    std::condition_variable mWake;  // the writer: work or stop
-    std::condition_variable mDone;  // flush: idle, or halted by a failure
     std::map<std::string, std::string> mPending;
-    bool mWriting = false;
-    bool mHalted = false;  // a write failed: nothing is tried until the next submit or flush
-    bool mStopping = false;
-    std::exception_ptr mFailure;
-    std::thread mThread;  // started by the first submit
+    std::string mWritingPath;  // the snapshot being written, out of the queue meanwhile
+    std::string mWritingContent;
 };
 
 }  // namespace eng

@@ -22,8 +22,8 @@ eng::Scene* SceneCollection::createScene() {
     {
         // Every area's residents and what the player has of them are read while the lists are built.
         HeldConnection held;
-        scene = eng::createSceneWithLayer<SceneCollection>([](SceneCollection* layer, eng::Scene* scene) {
-            layer->makeScene(SceneUtil::buildStepsReading(scene));
+        scene = eng::createSceneWithLayer<SceneCollection>([](SceneCollection* layer, eng::Scene* built) {
+            layer->makeScene(SceneUtil::buildStepsReading(built));
         });
     }
     // The lists have shown which characters are new; from the next visit on none is. Nothing of this
